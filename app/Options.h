@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the vextral executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false, version = false;
+    bool headless = false;
+    std::string scene;  // empty: the build list's first scene
+    std::optional<std::uint64_t> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string contentDir;
+    std::string inputScript;
+};
+
+// Nothing, with `error` set to a one-line message, for unknown options or bad values.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string usage();
+
+}  // namespace app

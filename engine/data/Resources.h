@@ -1,0 +1,98 @@
+#pragma once
+// The resource store: content under one folder, found by name.
+//   templates/**/NAME.json   entity templates (spawned by name, instanced by other content)
+//   scenes/NAME.json         scenes
+//   assets/**/NAME.json      settings assets: {"type": "<record type>", "fields": {...}}
+//   build.json               {"scenes": [...]}: the build list, index 0 first
+// Files are read when first used and kept parsed. Content may carry // and /* */ comments.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/data/ReadContext.h"
+#include "engine/data/TypeInfo.h"
+
+namespace engine {
+
+class Resources {
+public:
+    Resources() = default;  // empty; tests add content by text
+    // Indexes the folder; duplicate names are reported and the first one found is kept.
+    explicit Resources(std::filesystem::path contentDir);
+
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    void setBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }
+
+    bool hasTemplate(std::string_view name) const { return templates_.count(name) > 0; }
+    bool hasScene(std::string_view name) const { return scenes_.count(name) > 0; }
+    std::vector<std::string> templateNames() const;
+
+    // Parsed content with the file it came from; throws ContentError when missing or broken.
+    const nlohmann::json& templateJson(std::string_view name, std::string& file);
+    const nlohmann::json& sceneJson(std::string_view name, std::string& file);
+
+    // A settings asset read into a registered record type; nullptr, with a log line naming the file and
+    // the field, when it is missing or malformed.
+    template <class T>
+    const T* asset(std::string_view name);
+
+    // Content given as text (tests, tools). Replaces an entry of the same name.
+    void addTemplate(std::string name, std::string jsonText);
+    void addScene(std::string name, std::string jsonText);
+    void addAsset(std::string name, std::string jsonText);
+
+private:
+    struct Entry {
+        std::string file;  // path shown in messages
+        std::optional<std::string> text;  // content given as text instead of a file
+        std::optional<nlohmann::json> parsed;
+    };
+    using Table = std::map<std::string, Entry, std::less<>>;
+
+    void index(Table& table, const std::filesystem::path& folder, bool recursive);
+    const nlohmann::json& parsed(Table& table, std::string_view name, std::string& file, const char* kind);
+    void readAsset(std::string_view name, const RecordInfo& info, void* object);
+
+    std::filesystem::path contentDir_;
+    std::vector<std::string> buildList_;
+    Table templates_, scenes_, assets_;
+    struct CachedAsset {
+        std::type_index type;
+        std::shared_ptr<void> object;
+    };
+    std::map<std::string, CachedAsset, std::less<>> assetCache_;
+};
+
+template <class T>
+const T* Resources::asset(std::string_view name) {
+    if (auto it = assetCache_.find(name); it != assetCache_.end()) {
+        if (it->second.type == typeid(T)) return static_cast<const T*>(it->second.object.get());
+        log::error("asset '" + std::string(name) + "' was loaded as another type");
+        return nullptr;
+    }
+    const RecordInfo* info = TypeRegistry::record(typeid(T));
+    if (!info) {
+        log::error("asset type for '" + std::string(name) + "' is not a registered record");
+        return nullptr;
+    }
+    auto object = std::make_shared<T>();
+    try {
+        readAsset(name, *info, object.get());
+    } catch (const ContentError& e) {
+        log::error(e.what());
+        return nullptr;
+    }
+    assetCache_.emplace(std::string(name), CachedAsset{typeid(T), object});
+    return object.get();
+}
+
+}  // namespace engine

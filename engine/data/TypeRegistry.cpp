@@ -1,0 +1,134 @@
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/data/Reflect.h"
+#include "engine/data/TypeInfo.h"
+
+namespace engine {
+
+namespace {
+struct Registry {
+    std::deque<TypeInfo> components;  // a deque keeps every info at a fixed address
+    std::deque<RecordInfo> records;
+    std::deque<EnumInfo> enums;
+    std::map<std::string, TypeInfo*, std::less<>> componentsByName;
+    std::unordered_map<std::type_index, TypeInfo*> componentsByType;
+    std::unordered_map<std::type_index, RecordInfo*> recordsByType;
+    std::unordered_map<std::type_index, EnumInfo*> enumsByType;
+    struct Signature {
+        ArgKind param;
+        std::string owner;
+    };
+    std::unordered_map<Name, Signature> signatures;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+}  // namespace
+
+const FieldInfo* RecordInfo::findField(std::string_view fieldName) const {
+    for (const auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::findMethod(Name method) const {
+    auto it = std::lower_bound(methods.begin(), methods.end(), method,
+                               [](const MethodInfo& m, Name n) { return m.name.id() < n.id(); });
+    return it != methods.end() && it->name == method ? &*it : nullptr;
+}
+
+const long long* EnumInfo::find(std::string_view valueName) const {
+    for (const auto& [n, v] : values)
+        if (n == valueName) return &v;
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::component(std::string_view name) {
+    auto& byName = registry().componentsByName;
+    auto it = byName.find(name);
+    return it == byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::component(std::type_index type) {
+    auto& byType = registry().componentsByType;
+    auto it = byType.find(type);
+    return it == byType.end() ? nullptr : it->second;
+}
+
+const RecordInfo* TypeRegistry::record(std::type_index type) {
+    auto& byType = registry().recordsByType;
+    auto it = byType.find(type);
+    return it == byType.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::enumeration(std::type_index type) {
+    auto& byType = registry().enumsByType;
+    auto it = byType.find(type);
+    return it == byType.end() ? nullptr : it->second;
+}
+
+TypeInfo& TypeRegistry::addComponent(std::string name, std::type_index type) {
+    auto& r = registry();
+    if (r.componentsByName.count(name)) throw std::logic_error("two component types are named " + name);
+    TypeInfo& info = r.components.emplace_back();
+    info.name = std::move(name);
+    info.cppType = type;
+    r.componentsByName[info.name] = &info;
+    r.componentsByType[type] = &info;
+    return info;
+}
+
+RecordInfo& TypeRegistry::addRecord(std::string name, std::type_index type) {
+    auto& r = registry();
+    RecordInfo& info = r.records.emplace_back();
+    info.name = std::move(name);
+    info.cppType = type;
+    r.recordsByType[type] = &info;
+    return info;
+}
+
+EnumInfo& TypeRegistry::addEnum(std::string name, std::type_index type) {
+    auto& r = registry();
+    EnumInfo& info = r.enums.emplace_back();
+    info.name = std::move(name);
+    r.enumsByType[type] = &info;
+    return info;
+}
+
+void TypeRegistry::declareSignature(Name method, ArgKind param, const std::string& owner) {
+    auto& sigs = registry().signatures;
+    auto [it, inserted] = sigs.try_emplace(method, Registry::Signature{param, owner});
+    if (!inserted && it->second.param != param)
+        throw std::logic_error("method '" + method.str() + "' takes " + std::string(argKindName(param)) + " on " +
+                               owner + " but " + std::string(argKindName(it->second.param)) + " on " +
+                               it->second.owner);
+}
+
+const TypeInfo& typeInfoOf(std::type_index type) {
+    const TypeInfo* info = TypeRegistry::component(type);
+    if (!info) throw std::logic_error("component type " + typeNameOf(type) + " is not registered");
+    return *info;
+}
+
+namespace detail {
+void addField(RecordInfo& info, FieldInfo field) {
+    if (info.findField(field.name)) throw std::logic_error(info.name + " has two fields named " + field.name);
+    info.fields.push_back(std::move(field));
+}
+
+void addMethod(TypeInfo& info, MethodInfo method) {
+    if (info.findMethod(method.name)) throw std::logic_error(info.name + " has two methods named " + method.name.str());
+    TypeRegistry::declareSignature(method.name, method.param, info.name);
+    auto at = std::lower_bound(info.methods.begin(), info.methods.end(), method.name,
+                               [](const MethodInfo& m, Name n) { return m.name.id() < n.id(); });
+    info.methods.insert(at, std::move(method));
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// This frame's input: keys and joypad buttons (held, pressed this frame, released this frame), named
+// axes and pointer events in reference-resolution coordinates. Fed once per frame by an InputSource:
+// the window's devices or a script.
+#include <bitset>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Name.h"
+#include "engine/input/KeyCode.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+    int id = 0;
+    PointerPhase phase = PointerPhase::Down;
+    Vec2 position;
+};
+
+class Input {
+public:
+    bool getKey(KeyCode key) const { return held_[index(key)]; }
+    bool getKeyDown(KeyCode key) const { return pressed_[index(key)]; }
+    bool getKeyUp(KeyCode key) const { return released_[index(key)]; }
+    // 0 for an axis nobody has set.
+    float getAxis(Name axis) const;
+    const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+    bool quitRequested() const { return quit_; }
+
+    // Fed by input sources.
+    void beginFrame();
+    void pressKey(KeyCode key);
+    void releaseKey(KeyCode key);
+    void setAxis(Name axis, float value) { axes_[axis] = value; }
+    void addPointerEvent(PointerEvent e) { pointerEvents_.push_back(e); }
+    void requestQuit() { quit_ = true; }
+    // Focus lost: nothing stays held.
+    void releaseAll();
+
+private:
+    static std::size_t index(KeyCode key) { return static_cast<std::size_t>(key); }
+    static constexpr std::size_t keyCount = static_cast<std::size_t>(KeyCode::Count);
+
+    std::bitset<keyCount> held_, pressed_, released_;
+    std::unordered_map<Name, float> axes_;
+    std::vector<PointerEvent> pointerEvents_;
+    bool quit_ = false;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Called at the start of every frame; frameIndex counts from 0.
+    virtual void feed(Input& input, std::uint64_t frameIndex) = 0;
+};
+
+}  // namespace engine

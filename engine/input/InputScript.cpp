@@ -1,0 +1,158 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+// Splits a line into words; a word in double quotes may hold spaces.
+bool tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        if (line[i] == '"') {
+            const std::size_t end = line.find('"', i + 1);
+            if (end == std::string_view::npos) {
+                error = "unclosed quote";
+                return false;
+            }
+            words.emplace_back(line.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r') ++end;
+        words.emplace_back(line.substr(i, end - i));
+        i = end;
+    }
+    return true;
+}
+
+template <class T>
+bool number(const std::string& word, T& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool finiteNumber(const std::string& word, float& out) { return number(word, out) && std::isfinite(out); }
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(std::string_view text, std::string& error) {
+    InputScript script;
+    std::vector<std::string> w;
+    std::size_t lineNo = 0;
+    std::size_t pos = 0;
+    auto fail = [&](const std::string& what) {
+        error = "line " + std::to_string(lineNo) + ": " + what;
+        return std::nullopt;
+    };
+    while (pos <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        std::string tokenError;
+        if (!tokenize(line, w, tokenError)) return fail(tokenError);
+        if (w.empty()) continue;
+
+        Event e{};
+        if (!number(w[0], e.frame)) return fail("'" + w[0] + "' is not a frame number");
+        if (w.size() < 2) return fail("an event needs a kind after the frame");
+        const std::string& kind = w[1];
+        auto addKey = [&](KeyCode key, const std::string& how) -> bool {
+            if (how == "down" || how == "press") {
+                e.kind = Event::Kind::KeyDown;
+                e.key = key;
+                script.events_.push_back(e);
+            }
+            if (how == "up" || how == "press") {
+                Event up = e;
+                up.kind = Event::Kind::KeyUp;
+                up.key = key;
+                if (how == "press") ++up.frame;
+                script.events_.push_back(up);
+            }
+            return how == "down" || how == "up" || how == "press";
+        };
+
+        if (kind == "key") {
+            if (w.size() != 4) return fail("expected: <frame> key <name> down|up|press");
+            auto key = keyFromName(w[2]);
+            if (!key) return fail("unknown key '" + w[2] + "'");
+            if (!addKey(*key, w[3])) return fail("expected down, up or press, not '" + w[3] + "'");
+        } else if (kind == "joybutton") {
+            int n = -1;
+            if (w.size() != 4 || !number(w[2], n)) return fail("expected: <frame> joybutton <n> down|up|press");
+            auto key = joystickButton(n);
+            if (!key) return fail("joypad buttons are numbered 0 to 19, not " + w[2]);
+            if (!addKey(*key, w[3])) return fail("expected down, up or press, not '" + w[3] + "'");
+        } else if (kind == "axis") {
+            if (w.size() != 4 || !finiteNumber(w[3], e.value))
+                return fail("expected: <frame> axis \"<axis name>\" <value>");
+            e.kind = Event::Kind::Axis;
+            e.axis = Name(w[2]);
+            script.events_.push_back(e);
+        } else if (kind == "pointer") {
+            if (w.size() != 5 || !finiteNumber(w[3], e.pointer.position.x) ||
+                !finiteNumber(w[4], e.pointer.position.y))
+                return fail("expected: <frame> pointer down|move|up <x> <y>");
+            if (w[2] == "down")
+                e.pointer.phase = PointerPhase::Down;
+            else if (w[2] == "move")
+                e.pointer.phase = PointerPhase::Move;
+            else if (w[2] == "up")
+                e.pointer.phase = PointerPhase::Up;
+            else
+                return fail("expected down, move or up, not '" + w[2] + "'");
+            e.kind = Event::Kind::Pointer;
+            script.events_.push_back(e);
+        } else if (kind == "quit") {
+            if (w.size() != 2) return fail("expected: <frame> quit");
+            e.kind = Event::Kind::Quit;
+            script.events_.push_back(e);
+        } else {
+            return fail("unknown event kind '" + kind + "'");
+        }
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const Event& a, const Event& b) { return a.frame < b.frame; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read input script " + path;
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto script = parse(text.str(), error);
+    if (!script) error = path + ": " + error;
+    return script;
+}
+
+void InputScript::feed(Input& input, std::uint64_t frameIndex) {
+    while (next_ < events_.size() && events_[next_].frame <= frameIndex) {
+        const Event& e = events_[next_++];
+        switch (e.kind) {
+            case Event::Kind::KeyDown: input.pressKey(e.key); break;
+            case Event::Kind::KeyUp: input.releaseKey(e.key); break;
+            case Event::Kind::Axis: input.setAxis(e.axis, e.value); break;
+            case Event::Kind::Pointer: input.addPointerEvent(e.pointer); break;
+            case Event::Kind::Quit: input.requestQuit(); break;
+        }
+    }
+}
+
+}  // namespace engine

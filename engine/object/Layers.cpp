@@ -1,0 +1,54 @@
+#include "engine/object/Layers.h"
+
+#include <array>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::array<std::string, Layers::count>& names() {
+    static std::array<std::string, Layers::count> n{"Default", "Player", "Enemy", "DestroyableObject", "Environment"};
+    return n;
+}
+}  // namespace
+
+std::optional<int> Layers::find(std::string_view name) {
+    const auto& n = names();
+    for (int i = 0; i < count; ++i)
+        if (!n[static_cast<std::size_t>(i)].empty() && n[static_cast<std::size_t>(i)] == name) return i;
+    return std::nullopt;
+}
+
+std::optional<int> Layers::findOrAdd(std::string_view name) {
+    if (auto found = find(name)) return found;
+    if (name.empty()) return std::nullopt;
+    auto& n = names();
+    for (int i = 0; i < count; ++i) {
+        auto& slot = n[static_cast<std::size_t>(i)];
+        if (slot.empty()) {
+            slot = std::string(name);
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::string& Layers::name(int layer) {
+    static const std::string none;
+    if (layer < 0 || layer >= count) return none;
+    return names()[static_cast<std::size_t>(layer)];
+}
+
+LayerMask LayerMask::of(std::initializer_list<std::string_view> layerNames) {
+    LayerMask m;
+    for (auto n : layerNames) {
+        if (auto l = Layers::find(n))
+            m.bits |= 1u << static_cast<unsigned>(*l);
+        else
+            log::error("unknown layer '" + std::string(n) + "' in a layer mask");
+    }
+    return m;
+}
+
+}  // namespace engine

@@ -1,0 +1,480 @@
+#include "engine/object/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/data/EntityBuilder.h"
+#include "engine/data/ReadContext.h"
+#include "engine/data/Resources.h"
+#include "engine/data/TypeInfo.h"
+
+namespace engine {
+
+namespace {
+World* currentWorld = nullptr;
+}
+
+World::World(Resources& resources, PrefStore& prefs) : resources_(resources), prefs_(prefs), scenes_(*this) {
+    scenes_.setBuildList(resources_.buildList());
+    currentWorld = this;
+}
+
+World::~World() {
+    while (!roots_.empty()) destroyNow(*roots_.front());
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::current() { return currentWorld; }
+
+void World::makeCurrent() { currentWorld = this; }
+
+void World::removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
+
+// ---- the frame -------------------------------------------------------------------------------------------
+
+void World::runFrame(double realSeconds, const std::function<void()>& render) {
+    currentWorld = this;
+    messageCapLogged_ = false;
+    time_.beginFrame(realSeconds);
+
+    input_.beginFrame();
+    if (inputSource_) inputSource_->feed(input_, time_.frameCount() - 1);
+    if (input_.quitRequested()) quitRequested_ = true;
+    for (WorldSystem* s : systems_) s->afterInput(*this);
+
+    while (time_.physicsStepDue()) {
+        runStarts();
+        time_.beginPhysicsStep();
+        runHooks(PhysicsList);
+        for (WorldSystem* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime());
+        scheduler_.resumePhysicsWaits();
+        time_.endPhysicsStep();
+    }
+
+    runStarts();
+    runHooks(FrameList);
+
+    scheduler_.resumeFrameWaits();
+    delayedCalls_.runDue();
+
+    for (WorldSystem* s : systems_) s->animate(*this, time_.deltaTime());
+
+    runHooks(LateList);
+    if (render) render();
+
+    const double now = time_.timeAsDouble();
+    std::erase_if(destroyTimers_, [&](const DestroyTimer& t) {
+        if (!t.entity) return true;
+        if (t.due > now + 1e-9) return false;
+        destroy(t.entity.get());
+        return true;
+    });
+    flushDestroys();
+    scenes_.endOfFrame();
+}
+
+template <class Fn>
+void World::guarded(Component& c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::error(std::string(hook) + " of " + c.type_->name + " on '" + c.entity_->name_ + "' failed: " + e.what());
+    }
+}
+
+void World::runStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStarts_);
+        for (const Ref<Component>& ref : batch) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->active_) continue;  // requeued when it becomes active again
+            c->started_ = true;
+            guarded(*c, "onStart", [c] { c->onStart(); });
+            if (c->active_) addToHookLists(*c);
+        }
+    }
+}
+
+void World::runHooks(HookList list) {
+    auto& items = hooks_[list];
+    const std::size_t count = items.size();  // components added meanwhile wait for the next frame
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = items[i];
+        if (!c) continue;
+        switch (list) {
+            case FrameList: guarded(*c, "onFrame", [c] { c->onFrame(); }); break;
+            case PhysicsList: guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); }); break;
+            case LateList: guarded(*c, "onLateFrame", [c] { c->onLateFrame(); }); break;
+            case HookListCount: break;
+        }
+    }
+    if (hooksDirty_[list]) compact(list);
+}
+
+void World::compact(HookList list) {
+    auto& items = hooks_[list];
+    std::size_t kept = 0;
+    for (Component* c : items)
+        if (c) {
+            c->hookSlot_[list] = static_cast<std::int32_t>(kept);
+            items[kept++] = c;
+        }
+    items.resize(kept);
+    hooksDirty_[list] = false;
+}
+
+void World::addToHookLists(Component& c) {
+    static constexpr unsigned bits[HookListCount] = {HookFrame, HookPhysicsStep, HookLateFrame};
+    for (int l = 0; l < HookListCount; ++l) {
+        if (!(c.type_->hooks & bits[l]) || c.hookSlot_[l] >= 0) continue;
+        c.hookSlot_[l] = static_cast<std::int32_t>(hooks_[l].size());
+        hooks_[l].push_back(&c);
+    }
+}
+
+void World::removeFromHookLists(Component& c) {
+    for (int l = 0; l < HookListCount; ++l) {
+        if (c.hookSlot_[l] < 0) continue;
+        hooks_[l][static_cast<std::size_t>(c.hookSlot_[l])] = nullptr;
+        c.hookSlot_[l] = -1;
+        hooksDirty_[l] = true;
+    }
+}
+
+// ---- entities and components ------------------------------------------------------------------------------
+
+Entity* World::newEntity(std::string name, Entity* parent, bool dormant, int scene) {
+    auto owned = std::unique_ptr<Entity>(new Entity(*this, std::move(name)));
+    Entity* e = owned.get();
+    e->worldIndex_ = entities_.size();
+    entities_.push_back(std::move(owned));
+    if (parent) {
+        e->parent_ = parent;
+        parent->children_.push_back(e);
+    } else {
+        e->scene_ = scene;
+        roots_.push_back(e);
+    }
+    if (!dormant) e->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+    return e;
+}
+
+Entity* World::createEntity(std::string name, Entity* parent) {
+    return newEntity(std::move(name), parent, false, scenes_.activeScene().id);
+}
+
+Component* World::attach(Entity& e, const TypeInfo& type) {
+    std::unique_ptr<Component> owned = type.create();
+    Component* c = owned.get();
+    c->entity_ = &e;
+    c->type_ = &type;
+    e.components_.push_back(std::move(owned));
+    if (e.activeInHierarchy_) activate(*c);
+    return c;
+}
+
+void World::awaken(Entity& root) { refreshActivity(root); }
+
+Entity* World::spawn(std::string_view templateName, Entity* parent) {
+    EntityBuilder builder(*this, resources_, parent ? parent->scene() : scenes_.activeScene().id);
+    Entity* root = nullptr;
+    try {
+        root = builder.buildTemplate(templateName, parent);
+    } catch (const ContentError& e) {
+        builder.discard();
+        log::error("cannot spawn '" + std::string(templateName) + "': " + e.what());
+        return nullptr;
+    }
+    awaken(*root);
+    return root;
+}
+
+Entity* World::spawn(std::string_view templateName, Vec3 position, Quat rotation, Entity* parent) {
+    EntityBuilder builder(*this, resources_, parent ? parent->scene() : scenes_.activeScene().id);
+    Entity* root = nullptr;
+    try {
+        root = builder.buildTemplate(templateName, parent);
+    } catch (const ContentError& e) {
+        builder.discard();
+        log::error("cannot spawn '" + std::string(templateName) + "': " + e.what());
+        return nullptr;
+    }
+    root->transform().setPosition(position);
+    root->transform().setRotation(rotation);
+    awaken(*root);
+    return root;
+}
+
+void World::setActive(Entity& e, bool active) {
+    if (e.activeSelf_ == active) return;
+    e.activeSelf_ = active;
+    refreshActivity(e);
+}
+
+void World::refreshActivity(Entity& e) {
+    const bool should = e.activeSelf_ && (!e.parent_ || e.parent_->activeInHierarchy_);
+    if (should == e.activeInHierarchy_) return;
+    e.activeInHierarchy_ = should;
+    // Hooks may change activity again; whoever changed it has already handled this entity then.
+    if (should) {
+        for (std::size_t i = 0; i < e.components_.size(); ++i) {
+            if (!e.activeInHierarchy_) return;
+            activate(*e.components_[i]);
+        }
+    } else {
+        for (const auto& c : e.components_) scheduler_.stopAll(*c);
+        for (std::size_t i = 0; i < e.components_.size(); ++i) {
+            if (e.activeInHierarchy_) return;
+            deactivate(*e.components_[i]);
+        }
+    }
+    const std::vector<Ref<Entity>> children(e.children_.begin(), e.children_.end());
+    for (const Ref<Entity>& ref : children)
+        if (Entity* child = ref.get(); child && child->parent_ == &e) refreshActivity(*child);
+}
+
+void World::activate(Component& c) {
+    if (!c.created_) {
+        c.created_ = true;
+        guarded(c, "onCreate", [&c] { c.onCreate(); });
+        if (!c.entity_->activeInHierarchy_) return;
+    }
+    if (!c.enabled_ || c.active_) return;
+    c.active_ = true;
+    guarded(c, "onActivate", [&c] { c.onActivate(); });
+    if (!c.active_) return;  // turned off again inside onActivate
+    if (c.started_) {
+        addToHookLists(c);
+    } else if (!c.startQueued_) {
+        c.startQueued_ = true;
+        pendingStarts_.emplace_back(&c);
+    }
+}
+
+void World::deactivate(Component& c) {
+    if (!c.active_) return;
+    c.active_ = false;
+    removeFromHookLists(c);
+    guarded(c, "onDeactivate", [&c] { c.onDeactivate(); });
+}
+
+void World::setEnabled(Component& c, bool enabled) {
+    if (c.enabled_ == enabled) return;
+    c.enabled_ = enabled;
+    if (!c.entity_->activeInHierarchy_ || !c.created_) return;
+    if (enabled)
+        activate(c);
+    else
+        deactivate(c);
+}
+
+void World::setParent(Entity& e, Entity* parent, bool keepWorldPlacement) {
+    if (parent == e.parent_) return;
+    for (const Entity* p = parent; p; p = p->parent_)
+        if (p == &e) {
+            log::error("cannot put '" + e.name_ + "' under its own descendant '" + parent->name_ + "'");
+            return;
+        }
+    const Vec3 position = e.transform_.position();
+    const Quat rotation = e.transform_.rotation();
+    const Vec3 scale = e.transform_.lossyScale();
+    const int scene = e.scene();
+    if (e.parent_)
+        std::erase(e.parent_->children_, &e);
+    else
+        std::erase(roots_, &e);
+    e.parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(&e);
+    } else {
+        e.scene_ = scene;
+        roots_.push_back(&e);
+    }
+    if (keepWorldPlacement) {
+        e.transform_.setPosition(position);
+        e.transform_.setRotation(rotation);
+        const Vec3 parentScale = parent ? parent->transform_.lossyScale() : Vec3::one();
+        auto part = [](float v, float d) { return d == 0.0f ? v : v / d; };
+        e.transform_.setLocalScale({part(scale.x, parentScale.x), part(scale.y, parentScale.y), part(scale.z, parentScale.z)});
+    }
+    refreshActivity(e);
+}
+
+void World::setTag(Entity& e, Name tag) {
+    if (e.tag_ == tag) return;
+    if (!e.tag_.empty()) std::erase(tagged_[e.tag_], &e);
+    e.tag_ = tag;
+    if (!tag.empty()) tagged_[tag].push_back(&e);
+}
+
+Entity* World::findWithTag(Name tag) const {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (Entity* e : it->second)
+        if (e->activeInHierarchy_) return e;
+    return nullptr;
+}
+
+std::vector<Entity*> World::findAllWithTag(Name tag) const {
+    std::vector<Entity*> out;
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (Entity* e : it->second)
+        if (e->activeInHierarchy_) out.push_back(e);
+    return out;
+}
+
+Entity* World::find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (Entity* r : roots_) {
+        if (r->name_ != first || !r->activeInHierarchy_) continue;
+        if (slash == std::string_view::npos) return r;
+        Entity* e = r->findChild(path.substr(slash + 1));
+        if (e && e->activeInHierarchy_) return e;
+    }
+    return nullptr;
+}
+
+// ---- destruction ------------------------------------------------------------------------------------------
+
+void World::destroy(Entity* e) {
+    if (!e || e->destroyQueued_) return;
+    e->destroyQueued_ = true;
+    destroyQueue_.emplace_back(e);
+}
+
+void World::destroy(Component* c) {
+    if (!c || c->destroyQueued_) return;
+    c->destroyQueued_ = true;
+    componentDestroyQueue_.emplace_back(c);
+}
+
+void World::destroyAfter(Entity* e, float seconds) {
+    if (!e) return;
+    if (seconds <= 0)
+        destroy(e);
+    else
+        destroyTimers_.push_back({Ref<Entity>(e), time_.timeAsDouble() + seconds});
+}
+
+void World::flushDestroys() {
+    // Destruction hooks may queue more; a few rounds settle it, the rest waits for the next frame.
+    for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (const auto& ref : components)
+            if (Component* c = ref.get()) destroyComponentNow(*c);
+        std::vector<Ref<Entity>> entities;
+        entities.swap(destroyQueue_);
+        for (const auto& ref : entities)
+            if (Entity* e = ref.get()) destroyNow(*e);
+    }
+}
+
+void World::destroyNow(Entity& e) {
+    e.destroyQueued_ = true;
+    if (e.activeInHierarchy_) {
+        e.activeSelf_ = false;
+        refreshActivity(e);
+    }
+    std::vector<Entity*> subtree{&e};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (Entity* child : subtree[i]->children_) subtree.push_back(child);
+    for (Entity* x : subtree)
+        for (const auto& c : x->components_) {
+            scheduler_.stopAll(*c);
+            delayedCalls_.cancelAll(*c);
+            if (c->created_) {
+                c->created_ = false;
+                guarded(*c, "onDestroy", [&c] { c->onDestroy(); });
+            }
+        }
+    if (e.parent_)
+        std::erase(e.parent_->children_, &e);
+    else
+        std::erase(roots_, &e);
+    e.parent_ = nullptr;
+    freeSubtree(e);
+}
+
+void World::freeSubtree(Entity& e) {
+    while (!e.children_.empty()) {
+        Entity* child = e.children_.back();
+        e.children_.pop_back();
+        freeSubtree(*child);
+    }
+    if (!e.tag_.empty()) std::erase(tagged_[e.tag_], &e);
+    for (const auto& c : e.components_) removeFromHookLists(*c);
+    const std::size_t index = e.worldIndex_;
+    if (index + 1 != entities_.size()) {
+        std::swap(entities_[index], entities_.back());
+        entities_[index]->worldIndex_ = index;
+    }
+    entities_.pop_back();  // frees the entity and its components
+}
+
+void World::destroyComponentNow(Component& c) {
+    Entity& e = *c.entity_;
+    deactivate(c);
+    scheduler_.stopAll(c);
+    delayedCalls_.cancelAll(c);
+    if (c.created_) {
+        c.created_ = false;
+        guarded(c, "onDestroy", [&c] { c.onDestroy(); });
+    }
+    std::erase_if(e.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+}
+
+void World::unloadAllBut(int scene) {
+    std::vector<Ref<Entity>> doomed;
+    for (Entity* r : roots_)
+        if (r->scene_ != scene && r->scene_ != SceneManager::persistentScene) doomed.emplace_back(r);
+    for (const auto& ref : doomed)
+        if (Entity* e = ref.get()) destroyNow(*e);
+}
+
+// ---- messages ---------------------------------------------------------------------------------------------
+
+bool World::deliver(Entity& target, Name method, const MessageArg& arg) {
+    if (!target.activeInHierarchy_) return false;
+    if (messageDepth_ >= maxMessageDepth) {
+        if (!messageCapLogged_) {
+            messageCapLogged_ = true;
+            log::error("message '" + method.str() + "' to '" + target.name_ + "' dropped: messages sent from " +
+                       "inside messages " + std::to_string(maxMessageDepth) + " deep (a runaway chain)");
+        }
+        return false;
+    }
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+    } depth(messageDepth_);
+
+    const ArgKind given = argKind(arg);
+    bool received = false;
+    for (std::size_t i = 0; i < target.components_.size(); ++i) {
+        Component& c = *target.components_[i];
+        const MethodInfo* m = c.type_->findMethod(method);
+        if (!m) continue;
+        received = true;
+        if (!argCompatible(m->param, given)) {
+            log::error("message '" + method.str() + "' to " + c.type_->name + " on '" + target.name_ + "' carries " +
+                       std::string(argKindName(given)) + " but the method takes " + std::string(argKindName(m->param)));
+            continue;
+        }
+        try {
+            m->call(c, arg);
+        } catch (const std::exception& e) {
+            log::error("message '" + method.str() + "' to " + c.type_->name + " on '" + target.name_ + "' failed: " + e.what());
+        }
+    }
+    return received;
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#pragma once
+// The loaded scenes and everything that runs them: entities, the frame loop, time, input, sequences,
+// delayed calls, scene loading, the resource store and the preference store.
+//
+// One frame (runFrame), in this order:
+//   1. input: the input source feeds this frame's keys, axes and pointers; systems route pointers;
+//   2. physics steps, as many as the scaled time calls for (none at time scale 0), each:
+//      physics-step hooks, the systems' step (solver, trigger callbacks), then sequences waiting for a
+//      physics step;
+//   3. components new since the last frame run onStart (also done before the first physics step, so a
+//      component always starts before its first hook); then every-frame hooks;
+//   4. sequences waiting for a frame or a time that has come; due delayed calls;
+//   5. systems animate (state machines, animation events);
+//   6. late-frame hooks; the frontend renders; queued destructions; scene switches.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Name.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quat.h"
+#include "engine/object/Entity.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sequence/DelayedCalls.h"
+#include "engine/sequence/Scheduler.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class PrefStore;
+class Resources;
+
+// An engine service that takes part in the frame (physics, animation, interface, ...).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void afterInput(World&) {}
+    virtual void physicsStep(World&, float /*fixedDelta*/) {}
+    virtual void animate(World&, float /*deltaTime*/) {}
+};
+
+class World {
+public:
+    World(Resources& resources, PrefStore& prefs);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world being run (the last one constructed or made current); code without an entity at hand
+    // (singletons, static helpers) reaches the world through it.
+    static World* current();
+    void makeCurrent();
+
+    void runFrame(double realSeconds, const std::function<void()>& render = {});
+
+    // Entities.
+    Entity* createEntity(std::string name = "Entity", Entity* parent = nullptr);
+    // A copy of a template of the resource store; nullptr (with a log line) when it cannot be built.
+    Entity* spawn(std::string_view templateName, Entity* parent = nullptr);
+    Entity* spawn(std::string_view templateName, Vec3 position, Quat rotation, Entity* parent = nullptr);
+    void destroy(Entity* entity);
+    void destroy(Component* component);
+    void destroyAfter(Entity* entity, float seconds);
+
+    Entity* findWithTag(Name tag) const;  // active entities only
+    std::vector<Entity*> findAllWithTag(Name tag) const;
+    // An active entity by a path of names from a root ("Canvas/StartPanel").
+    Entity* find(std::string_view path) const;
+    template <class T>
+    T* findComponent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> findComponents(bool includeInactive = false) const;
+    const std::vector<Entity*>& roots() const { return roots_; }
+    std::size_t entityCount() const { return entities_.size(); }
+
+    // Services.
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    void setInputSource(InputSource* source) { inputSource_ = source; }
+    Scheduler& sequences() { return scheduler_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+    SceneManager& scenes() { return scenes_; }
+    Resources& resources() { return resources_; }
+    PrefStore& prefs() { return prefs_; }
+    void addSystem(WorldSystem& system) { systems_.push_back(&system); }
+    void removeSystem(WorldSystem& system);
+    template <class S>
+    void provide(S& service) { services_[typeid(S)] = &service; }
+    template <class S>
+    S* service() const;
+
+    // Asks the frontend to end the application after this frame.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Runs a named message on one entity's components (see Entity::sendMessage). A message sent from
+    // inside a message more than maxMessageDepth deep is dropped with a log line: a runaway chain.
+    bool deliver(Entity& target, Name method, const MessageArg& arg);
+    static constexpr int maxMessageDepth = 64;
+
+private:
+    friend class Entity;
+    friend class Component;
+    friend class SceneManager;
+    friend class EntityBuilder;
+
+    enum HookList { FrameList, PhysicsList, LateList, HookListCount };
+
+    Entity* newEntity(std::string name, Entity* parent, bool dormant, int scene);
+    Component* attach(Entity& entity, const TypeInfo& type);
+    void awaken(Entity& root);
+    void setActive(Entity& e, bool active);
+    void refreshActivity(Entity& e);
+    void activate(Component& c);
+    void deactivate(Component& c);
+    void setEnabled(Component& c, bool enabled);
+    void setParent(Entity& e, Entity* parent, bool keepWorldPlacement);
+    void setTag(Entity& e, Name tag);
+
+    void runStarts();
+    void runHooks(HookList list);
+    void compact(HookList list);
+    void addToHookLists(Component& c);
+    void removeFromHookLists(Component& c);
+    template <class Fn>
+    void guarded(Component& c, const char* hook, Fn&& fn);
+
+    void flushDestroys();
+    void destroyNow(Entity& e);
+    void destroyComponentNow(Component& c);
+    void unloadAllBut(int scene);
+    void freeSubtree(Entity& e);
+
+    Resources& resources_;
+    PrefStore& prefs_;
+    Time time_;
+    Input input_;
+    InputSource* inputSource_ = nullptr;
+    Scheduler scheduler_{time_};
+    DelayedCalls delayedCalls_{time_};
+    SceneManager scenes_;
+    std::vector<WorldSystem*> systems_;
+    std::unordered_map<std::type_index, void*> services_;
+
+    std::vector<std::unique_ptr<Entity>> entities_;
+    std::vector<Entity*> roots_;
+    std::unordered_map<Name, std::vector<Entity*>> tagged_;
+    std::vector<Component*> hooks_[HookListCount];
+    bool hooksDirty_[HookListCount] = {};
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Entity>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    struct DestroyTimer {
+        Ref<Entity> entity;
+        double due;
+    };
+    std::vector<DestroyTimer> destroyTimers_;
+
+    int messageDepth_ = 0;
+    bool messageCapLogged_ = false;  // once per frame
+    bool quitRequested_ = false;
+};
+
+template <class T>
+std::vector<T*> World::findComponents(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const Entity* r : roots_)
+        for (T* t : r->getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* World::findComponent(bool includeInactive) const {
+    for (const Entity* r : roots_)
+        if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class S>
+S* World::service() const {
+    auto it = services_.find(typeid(S));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+}
+
+}  // namespace engine
