@@ -58,8 +58,7 @@ Entity* pick(const std::vector<Entity*>& candidates, std::string_view name, std:
 }  // namespace
 
 Entity* EntityBuilder::buildTemplate(std::string_view name, Entity* parent) {
-    ReadContext outer("<spawn>", &resources_);
-    Entity* root = buildTemplateRoot(name, parent, outer);
+    Entity* root = buildTemplateRoot(name, parent, nullptr);
     built_.push_back(root);
     return root;
 }
@@ -93,15 +92,20 @@ void EntityBuilder::discard() {
     built_.clear();
 }
 
-Entity* EntityBuilder::buildTemplateRoot(std::string_view name, Entity* parent, ReadContext& outer) {
+Entity* EntityBuilder::buildTemplateRoot(std::string_view name, Entity* parent, ReadContext* outer) {
+    // Problems finding the template belong to the file that names it, when there is one.
+    auto fail = [outer](const std::string& what) {
+        if (outer) outer->fail(what);
+        throw ContentError(what);
+    };
     if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
-        outer.fail("template '" + std::string(name) + "' instances itself");
+        fail("template '" + std::string(name) + "' instances itself");
     std::string file;
     const Json* doc = nullptr;
     try {
         doc = &resources_.templateJson(name, file);
     } catch (const ContentError& e) {
-        outer.fail(e.what());
+        fail(e.what());
     }
     templateStack_.emplace_back(name);
     struct Unstack {
@@ -145,7 +149,7 @@ Entity* EntityBuilder::buildInstance(const Json& node, Entity* parent, Scope& sc
     Entity* root = nullptr;
     {
         ReadContext::At at(ctx, "template");
-        root = buildTemplateRoot(name, parent, ctx);
+        root = buildTemplateRoot(name, parent, &ctx);
     }
     try {
         applyPlacement(*root, node, ctx);

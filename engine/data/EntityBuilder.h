@@ -44,7 +44,7 @@ private:
 
     Entity* buildNode(const nlohmann::json& node, Entity* parent, Scope& scope, ReadContext& ctx);
     Entity* buildInstance(const nlohmann::json& node, Entity* parent, Scope& scope, ReadContext& ctx);
-    Entity* buildTemplateRoot(std::string_view name, Entity* parent, ReadContext& outer);
+    Entity* buildTemplateRoot(std::string_view name, Entity* parent, ReadContext* outer);
     void applyPlacement(Entity& e, const nlohmann::json& node, ReadContext& ctx);
     void addComponents(Entity& e, const nlohmann::json& list, ReadContext& ctx);
     void addChildren(Entity& e, const nlohmann::json& list, Scope& scope, ReadContext& ctx);

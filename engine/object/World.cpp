@@ -66,7 +66,7 @@ void World::runFrame(double realSeconds, const std::function<void()>& render) {
     const double now = time_.timeAsDouble();
     std::erase_if(destroyTimers_, [&](const DestroyTimer& t) {
         if (!t.entity) return true;
-        if (t.due > now + 1e-9) return false;
+        if (t.due > now + clockTolerance) return false;
         destroy(t.entity.get());
         return true;
     });

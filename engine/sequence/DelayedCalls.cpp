@@ -11,10 +11,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double clockTolerance = 1e-9;
-}
-
 void DelayedCalls::schedule(Component& target, Name method, float delaySeconds) {
     if (!target.typeInfo().findMethod(method)) {
         log::error("cannot schedule '" + method.str() + "': " + target.typeInfo().name + " on '" +

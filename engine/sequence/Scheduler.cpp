@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-constexpr double clockTolerance = 1e-9;
 
 std::string describe(const Component* owner, Name name) {
     std::string s = "sequence";

@@ -8,11 +8,6 @@
 
 namespace engine {
 
-namespace {
-// Sums of frame times carry rounding error; a step due within this margin counts as due.
-constexpr double clockTolerance = 1e-9;
-}
-
 void Time::setTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {
         log::error("time scale must be a finite value of 0 or more, not " + std::to_string(scale));

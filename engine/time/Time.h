@@ -5,6 +5,10 @@
 
 namespace engine {
 
+// Clocks are sums of frame times in double precision while waits are asked in float seconds; a moment
+// due within this margin (a microsecond, far below any frame time) counts as reached.
+inline constexpr double clockTolerance = 1e-6;
+
 class Time {
 public:
     // Scaled frame time; inside a physics step, the fixed step.

@@ -1,0 +1,236 @@
+// Named messages and Multicast events.
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/message/Multicast.h"
+
+namespace {
+
+using engine::Component;
+using engine::Entity;
+using engine::MessageArg;
+using engine::Name;
+using engine::Vec3;
+
+enum class Mood { Calm = 0, Angry = 7 };
+
+class Listener : public Component {
+public:
+    std::vector<std::string> got;
+    void Bare() { got.push_back("bare"); }
+    void Flag(bool b) { got.push_back(b ? "flag true" : "flag false"); }
+    void Count(int n) { got.push_back("count " + std::to_string(n)); }
+    void Amount(float f) { got.push_back("amount " + std::to_string(f)); }
+    void Say(const std::string& s) { got.push_back("say " + s); }
+    void Move(Vec3 v) { got.push_back("move " + std::to_string(v.y)); }
+    void Meet(Entity* e) { got.push_back(std::string("meet ") + (e ? e->name() : "nobody")); }
+    void Feel(Mood m) { got.push_back("feel " + std::to_string(static_cast<int>(m))); }
+    static void reflect(engine::TypeBuilder<Listener>& t) {
+        t.method("Bare", &Listener::Bare)
+            .method("Flag", &Listener::Flag)
+            .method("Count", &Listener::Count)
+            .method("Amount", &Listener::Amount)
+            .method("Say", &Listener::Say)
+            .method("Move", &Listener::Move)
+            .method("Meet", &Listener::Meet)
+            .method("Feel", &Listener::Feel);
+    }
+};
+
+// Bounces a message back and forth forever.
+class Echo : public Component {
+public:
+    engine::Ref<Entity> other;
+    int heard = 0;
+    void Bounce() {
+        ++heard;
+        if (other) other->sendMessage(Name("Bounce"));
+    }
+    static void reflect(engine::TypeBuilder<Echo>& t) { t.method("Bounce", &Echo::Bounce); }
+};
+
+class MessageTest : public testing_support::WorldTest {
+protected:
+    MessageTest() {
+        engine::registerComponent<Listener>("MessageListener");
+        engine::registerComponent<Echo>("MessageEcho");
+    }
+};
+
+TEST_F(MessageTest, EveryArgumentKindReachesItsMethod) {
+    Entity* target = world().createEntity("target");
+    Entity* friendly = world().createEntity("friend");
+    auto* l = target->addComponent<Listener>();
+    struct Case {
+        const char* method;
+        MessageArg arg;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {"Bare", {}, "bare"},
+        {"Bare", MessageArg{5}, "bare"},  // a method without a parameter ignores the argument
+        {"Flag", MessageArg{true}, "flag true"},
+        {"Count", MessageArg{3}, "count 3"},
+        {"Amount", MessageArg{2.5f}, "amount 2.500000"},
+        {"Amount", MessageArg{2}, "amount 2.000000"},  // integers reach float parameters
+        {"Say", MessageArg{std::string("hi")}, "say hi"},
+        {"Move", MessageArg{Vec3{0, 4, 0}}, "move 4.000000"},
+        {"Meet", MessageArg{engine::Ref<Entity>(friendly)}, "meet friend"},
+        {"Meet", {}, "meet nobody"},
+        {"Feel", MessageArg{7}, "feel 7"},
+    };
+    for (const Case& c : cases) {
+        l->got.clear();
+        EXPECT_TRUE(target->sendMessage(Name(c.method), c.arg)) << c.method;
+        EXPECT_EQ(l->got, std::vector<std::string>{c.expected}) << c.method;
+    }
+}
+
+TEST_F(MessageTest, AMismatchedArgumentIsLoggedAndSkipped) {
+    Entity* target = world().createEntity("target");
+    auto* l = target->addComponent<Listener>();
+    target->sendMessage(Name("Count"), MessageArg{std::string("three")});
+    EXPECT_TRUE(l->got.empty());
+    EXPECT_TRUE(log_.contains("message 'Count' to MessageListener on 'target' carries string but the method takes int"));
+}
+
+TEST_F(MessageTest, EveryComponentWithTheMethodReceivesItInOrder) {
+    Entity* target = world().createEntity("target");
+    auto* a = target->addComponent<Listener>();
+    target->addComponent<Echo>();
+    auto* b = target->addComponent<Listener>();
+    target->sendMessage(Name("Count"), MessageArg{1});
+    EXPECT_EQ(a->got.size(), 1u);
+    EXPECT_EQ(b->got.size(), 1u);
+}
+
+TEST_F(MessageTest, MissingReceiverIsSilentUnlessOneIsRequired) {
+    Entity* target = world().createEntity("target");
+    target->addComponent<Listener>();
+    EXPECT_FALSE(target->sendMessage(Name("Nobody")));
+    EXPECT_TRUE(log_.lines().empty());
+    EXPECT_FALSE(target->sendMessage(Name("Nobody"), {}, engine::Receiver::Required));
+    EXPECT_TRUE(log_.contains("message 'Nobody' has no receiver on 'target'"));
+}
+
+TEST_F(MessageTest, InactiveEntitiesReceiveNothingButDisabledComponentsDo) {
+    Entity* target = world().createEntity("target");
+    auto* l = target->addComponent<Listener>();
+    l->setEnabled(false);
+    target->sendMessage(Name("Bare"));
+    EXPECT_EQ(l->got.size(), 1u);
+    target->setActive(false);
+    EXPECT_FALSE(target->sendMessage(Name("Bare")));
+    EXPECT_EQ(l->got.size(), 1u);
+}
+
+TEST_F(MessageTest, UpwardsReachesTheEntityAndEachAncestor) {
+    Entity* top = world().createEntity("top");
+    Entity* mid = world().createEntity("mid", top);
+    Entity* leaf = world().createEntity("leaf", mid);
+    auto* lt = top->addComponent<Listener>();
+    auto* ll = leaf->addComponent<Listener>();
+    EXPECT_TRUE(leaf->sendMessageUpwards(Name("Count"), MessageArg{9}));
+    EXPECT_EQ(ll->got, std::vector<std::string>{"count 9"});
+    EXPECT_EQ(lt->got, std::vector<std::string>{"count 9"});
+    EXPECT_FALSE(mid->sendMessageUpwards(Name("Nobody")));
+}
+
+TEST_F(MessageTest, ARunawayChainIsCappedWithALogLine) {
+    Entity* a = world().createEntity("a");
+    Entity* b = world().createEntity("b");
+    auto* ea = a->addComponent<Echo>();
+    auto* eb = b->addComponent<Echo>();
+    ea->other = b;
+    eb->other = a;
+    a->sendMessage(Name("Bounce"));
+    EXPECT_EQ(ea->heard + eb->heard, engine::World::maxMessageDepth);
+    EXPECT_EQ(log_.count("a runaway chain"), 1u);
+    step();
+    a->sendMessage(Name("Bounce"));  // a new frame logs again
+    EXPECT_EQ(log_.count("a runaway chain"), 2u);
+}
+
+TEST_F(MessageTest, AMethodNameWithTwoArgumentKindsFailsAtRegistration) {
+    struct First : Component {
+        void Clash(int) {}
+        static void reflect(engine::TypeBuilder<First>& t) { t.method("ClashingName", &First::Clash); }
+    };
+    struct Second : Component {
+        void Clash(float) {}
+        static void reflect(engine::TypeBuilder<Second>& t) { t.method("ClashingName", &Second::Clash); }
+    };
+    engine::registerComponent<First>("MessageClashFirst");
+    EXPECT_THROW(engine::registerComponent<Second>("MessageClashSecond"), std::logic_error);
+}
+
+// ---- Multicast ----
+
+struct Subscriber {
+    std::vector<std::string>* log;
+    std::string name;
+    void OnValue(int v) { log->push_back(name + " " + std::to_string(v)); }
+};
+
+TEST(MulticastTest, HandlersRunInSubscriptionOrderAndAreRemovedByTheirKey) {
+    std::vector<std::string> got;
+    engine::Multicast<int> event;
+    Subscriber a{&got, "a"}, b{&got, "b"};
+    event.add(&a, &Subscriber::OnValue);
+    event.add(&b, &Subscriber::OnValue);
+    event.add(&got, [&got](int v) { got.push_back("lambda " + std::to_string(v)); });
+    event.raise(1);
+    event.remove(&a, &Subscriber::OnValue);
+    event.remove(&got);
+    event.raise(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"a 1", "b 1", "lambda 1", "b 2"}));
+    EXPECT_EQ(event.count(), 1u);
+}
+
+TEST(MulticastTest, UnsubscribingInsideARaiseSkipsTheRemovedHandler) {
+    std::vector<std::string> got;
+    engine::Multicast<int> event;
+    Subscriber b{&got, "b"}, c{&got, "c"};
+    event.add(&got, [&](int v) {
+        got.push_back("a " + std::to_string(v));
+        event.remove(&b, &Subscriber::OnValue);  // not yet called: must not be
+        event.remove(&got);                      // itself, while running
+    });
+    event.add(&b, &Subscriber::OnValue);
+    event.add(&c, &Subscriber::OnValue);
+    event.raise(1);
+    event.raise(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"a 1", "c 1", "c 2"}));
+}
+
+TEST(MulticastTest, SubscribingInsideARaiseTakesEffectAtTheNextRaise) {
+    std::vector<std::string> got;
+    engine::Multicast<int> event;
+    std::vector<std::unique_ptr<Subscriber>> late;
+    event.add(&got, [&](int v) {
+        got.push_back("first " + std::to_string(v));
+        late.push_back(std::make_unique<Subscriber>(Subscriber{&got, "late" + std::to_string(v)}));
+        event.add(late.back().get(), &Subscriber::OnValue);
+    });
+    event.raise(1);
+    event.raise(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"first 1", "first 2", "late1 2"}));
+}
+
+TEST(MulticastTest, AHandlerAddedTwiceRunsTwiceAndNeedsTwoRemovals) {
+    std::vector<std::string> got;
+    engine::Multicast<int> event;
+    Subscriber a{&got, "a"};
+    event.add(&a, &Subscriber::OnValue);
+    event.add(&a, &Subscriber::OnValue);
+    event.raise(1);
+    event.remove(&a, &Subscriber::OnValue);
+    event.raise(2);
+    event.remove(&a, &Subscriber::OnValue);
+    event.raise(3);
+    EXPECT_EQ(got, (std::vector<std::string>{"a 1", "a 1", "a 2"}));
+    EXPECT_TRUE(event.empty());
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The preference store: typed values, durability, failures and recovery.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PrefStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PrefStore;
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+    PrefStoreTest() {
+        dir_ = fs::temp_directory_path() / ("vextral-prefs-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~PrefStoreTest() override { fs::remove_all(dir_); }
+    fs::path file() const { return dir_ / PrefStore::fileName; }
+    std::vector<fs::path> brokenCopies() const {
+        std::vector<fs::path> out;
+        for (const auto& f : fs::directory_iterator(dir_))
+            if (f.path().filename().string().rfind("prefs.sqlite.broken-", 0) == 0 &&
+                f.path().extension() != ".sqlite-wal")
+                out.push_back(f.path());
+        return out;
+    }
+    fs::path dir_;
+    engine::LogCapture log_;
+};
+
+TEST_F(PrefStoreTest, ValuesByTypeWithFallbacksForAbsentKeysAndOtherTypes) {
+    auto store = PrefStore::open(file());
+    EXPECT_EQ(store->getInt("total_coins"), 0);
+    EXPECT_EQ(store->getFloat("music_value"), 0.0f);
+    EXPECT_EQ(store->getString("Music"), "");
+    EXPECT_EQ(store->getInt("total_coins", 10), 10);
+    EXPECT_FALSE(store->hasKey("total_coins"));
+
+    EXPECT_TRUE(store->setInt("total_coins", 250));
+    EXPECT_TRUE(store->setFloat("music_value", 0.1f));
+    EXPECT_TRUE(store->setString("Music", "yes"));
+    EXPECT_EQ(store->getInt("total_coins", 10), 250);
+    EXPECT_EQ(store->getFloat("music_value"), 0.1f);
+    EXPECT_EQ(store->getString("Music"), "yes");
+    // A key read as another type than it holds reads as the fallback, and still exists.
+    EXPECT_EQ(store->getInt("music_value", -1), -1);
+    EXPECT_EQ(store->getString("total_coins", "none"), "none");
+    EXPECT_TRUE(store->hasKey("music_value"));
+
+    EXPECT_TRUE(store->deleteKey("Music"));
+    EXPECT_FALSE(store->hasKey("Music"));
+    EXPECT_TRUE(store->deleteAll());
+    EXPECT_TRUE(store->entries().empty());
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(PrefStoreTest, ValuesSurviveReopeningExactly) {
+    {
+        auto store = PrefStore::open(file());
+        store->setInt("levels_unlocked", 7);
+        store->setInt("negative", -2147483647 - 1);
+        store->setFloat("percentage", 0.25f);
+        store->setFloat("third", 1.0f / 3.0f);
+        store->setString("which_country", "Côte d'Ivoire'; DROP TABLE prefs; --");
+        store->setString("", "empty key");
+        store->setInt("gone", 1);
+        store->deleteKey("gone");
+    }
+    auto store = PrefStore::open(file());
+    EXPECT_EQ(store->file(), file());
+    EXPECT_EQ(store->getInt("levels_unlocked"), 7);
+    EXPECT_EQ(store->getInt("negative"), -2147483647 - 1);
+    EXPECT_EQ(store->getFloat("percentage"), 0.25f);
+    EXPECT_EQ(store->getFloat("third"), 1.0f / 3.0f);
+    EXPECT_EQ(store->getString("which_country"), "Côte d'Ivoire'; DROP TABLE prefs; --");
+    EXPECT_EQ(store->getString(""), "empty key");
+    EXPECT_FALSE(store->hasKey("gone"));
+    EXPECT_EQ(store->entries().size(), 6u);
+}
+
+TEST_F(PrefStoreTest, TheStoreIsDurableAndChecksItself) {
+    auto store = PrefStore::open(file());
+    store->setInt("x", 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    auto pragma = [db](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
+        sqlite3_finalize(st);
+        return v;
+    };
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(pragma("SELECT value FROM prefs WHERE key = 'x'"), "1");
+    sqlite3_close(db);
+}
+
+// Another process holding the write lock makes our writes fail: they must report it and change nothing.
+TEST_F(PrefStoreTest, AFailedWriteIsReportedAndKeepsTheOldValue) {
+    auto store = PrefStore::open(file(), PrefStore::Options{50});
+    store->setInt("total_coins", 100);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_FALSE(store->setInt("total_coins", 5));
+    EXPECT_FALSE(store->write([](PrefStore::Batch& b) {
+        b.setInt("total_coins", 0);
+        b.setInt("weapons_unlocked_2", 1);
+    }));
+    EXPECT_FALSE(store->deleteKey("total_coins"));
+    EXPECT_EQ(store->getInt("total_coins"), 100);
+    EXPECT_FALSE(store->hasKey("weapons_unlocked_2"));
+    EXPECT_TRUE(log_.contains("cannot save preferences: 'total_coins'"));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->setInt("total_coins", 6));
+    store.reset();
+    EXPECT_EQ(PrefStore::open(file())->getInt("total_coins"), 6);
+}
+
+TEST_F(PrefStoreTest, ABatchCommitsEveryChangeTogether) {
+    auto store = PrefStore::open(file());
+    store->setInt("total_coins", 500);
+    EXPECT_TRUE(store->write([](PrefStore::Batch& b) {
+        b.setInt("total_coins", 200);
+        b.setInt("weapons_unlocked_3", 1);
+        b.setInt("current_weapon", 3);
+        b.deleteKey("nothing_there");
+    }));
+    store.reset();
+    auto reopened = PrefStore::open(file());
+    EXPECT_EQ(reopened->getInt("total_coins"), 200);
+    EXPECT_EQ(reopened->getInt("weapons_unlocked_3"), 1);
+    EXPECT_EQ(reopened->getInt("current_weapon"), 3);
+}
+
+TEST_F(PrefStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshOneWorks) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    };
+    const std::vector<Case> cases{
+        {"garbage", [](const fs::path& p) { std::ofstream(p) << std::string(5000, 'x'); }},
+        {"another program's database",
+         [](const fs::path& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine')", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file());
+        const auto originalSize = fs::file_size(file());
+        log_.clear();
+        auto store = PrefStore::open(file());
+        EXPECT_TRUE(log_.contains("is not valid")) << c.what;
+        EXPECT_FALSE(store->file().empty()) << c.what;
+        EXPECT_TRUE(store->setInt("total_coins", 10)) << c.what;
+        store.reset();
+        EXPECT_EQ(PrefStore::open(file())->getInt("total_coins"), 10) << c.what;
+        const auto kept = brokenCopies();
+        ASSERT_EQ(kept.size(), 1u) << c.what;
+        EXPECT_EQ(fs::file_size(kept.front()), originalSize) << c.what;
+    }
+}
+
+TEST_F(PrefStoreTest, WithNoUsableFolderTheStoreLivesInMemory) {
+    std::ofstream(dir_ / "not_a_folder") << "x";
+    auto store = PrefStore::open(dir_ / "not_a_folder" / PrefStore::fileName);
+    EXPECT_TRUE(log_.contains("progress will not be saved this run"));
+    EXPECT_TRUE(store->file().empty());
+    EXPECT_TRUE(store->setInt("total_coins", 3));
+    EXPECT_EQ(store->getInt("total_coins"), 3);
+}
+
+TEST(PathsTest, DataAndStateFoldersFollowXdgRules) {
+    const char* savedHome = std::getenv("HOME");
+    const std::string home = savedHome ? savedHome : "";
+    setenv("HOME", "/home/player", 1);
+    struct Case {
+        const char* value;  // nullptr: unset
+        const char* expected;
+    };
+    for (const Case& c : {Case{nullptr, "/home/player/.local/share/vextral"}, Case{"", "/home/player/.local/share/vextral"},
+                          Case{"relative/dir", "/home/player/.local/share/vextral"}, Case{"/data", "/data/vextral"}}) {
+        if (c.value)
+            setenv("XDG_DATA_HOME", c.value, 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(engine::paths::userDataDir(), fs::path(c.expected)) << (c.value ? c.value : "unset");
+    }
+    unsetenv("XDG_DATA_HOME");
+    setenv("XDG_STATE_HOME", "/state", 1);
+    EXPECT_EQ(engine::paths::userStateDir(), fs::path("/state/vextral"));
+    unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(engine::paths::userStateDir(), fs::path("/home/player/.local/state/vextral"));
+    if (savedHome) setenv("HOME", home.c_str(), 1);
+}
+
+// A child process writes in a loop and reports each acknowledged write; it is killed at a random moment.
+// Every acknowledged write must be there afterwards, and the store must open cleanly.
+TEST_F(PrefStoreTest, EveryAcknowledgedWriteSurvivesAKilledProcess) {
+    engine::Pcg32 rng(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int round = 0; round < 3; ++round) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            auto store = PrefStore::open(file());
+            for (int i = 1;; ++i) {
+                const std::string key = "key_" + std::to_string(i % 40);
+                const bool ok = i % 3 == 0 ? store->write([&](PrefStore::Batch& b) {
+                    b.setInt(key, i);
+                    b.setString("last_batch", std::to_string(i));
+                })
+                                           : store->setInt(key, i);
+                if (!ok) _exit(3);
+                const std::string ack = key + " " + std::to_string(i) + "\n";
+                if (::write(fds[1], ack.data(), ack.size()) < 0) _exit(4);
+            }
+        }
+        close(fds[1]);
+        FILE* acks = fdopen(fds[0], "r");
+        const int killAfter = 20 + static_cast<int>(rng.below(300));
+        std::map<std::string, int> acknowledged;
+        char key[64];
+        int value = 0, seen = 0;
+        while (seen < killAfter && std::fscanf(acks, "%63s %d", key, &value) == 2) {
+            acknowledged[key] = value;
+            ++seen;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng.below(3000)));
+        kill(child, SIGKILL);
+        // Acknowledgements already in the pipe were also committed before they were sent.
+        while (std::fscanf(acks, "%63s %d", key, &value) == 2) acknowledged[key] = value;
+        fclose(acks);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
+        ASSERT_EQ(seen, killAfter);
+
+        log_.clear();
+        auto store = PrefStore::open(file());
+        EXPECT_TRUE(log_.lines().empty()) << log_.lines().front().text;
+        EXPECT_FALSE(store->file().empty());
+        for (const auto& [k, v] : acknowledged) {
+            ASSERT_TRUE(store->hasKey(k)) << k;
+            // A later write may have committed without its acknowledgement reaching us.
+            EXPECT_GE(store->getInt(k), v) << k;
+        }
+        EXPECT_TRUE(brokenCopies().empty());
+    }
+}
+
+}  // namespace
