@@ -43,6 +43,27 @@ void readFields(const RecordInfo& info, void* object, const Json& j, ReadContext
     }
 }
 
+long long readEnum(const EnumInfo& info, const Json& j, ReadContext& ctx) {
+    if (j.is_number_integer()) return j.get<long long>();
+    auto byName = [&](const Json& name) {
+        if (!name.is_string()) ctx.fail("expected a name of " + info.name + ", got " + jsonKindName(name));
+        const long long* v = info.find(name.get_ref<const std::string&>());
+        if (!v) ctx.fail("'" + name.get<std::string>() + "' is not a value of " + info.name);
+        return *v;
+    };
+    if (j.is_string()) return byName(j);
+    if (info.flags && j.is_array()) {
+        long long bits = 0;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ReadContext::At at(ctx, i);
+            bits |= byName(j[i]);
+        }
+        return bits;
+    }
+    ctx.fail("expected a name or number of " + info.name + (info.flags ? " or a list of names" : "") + ", got " +
+             jsonKindName(j));
+}
+
 void Codec<bool>::read(bool& out, const Json& j, ReadContext& ctx) {
     if (!j.is_boolean()) ctx.fail("expected true or false, got " + jsonKindName(j));
     out = j.get<bool>();

@@ -28,6 +28,7 @@ std::string jsonKindName(const Json& j);
 // Reads every member of a JSON object into a registered record or component.
 void readFields(const RecordInfo& info, void* object, const Json& j, ReadContext& ctx);
 std::string typeNameOf(std::type_index type);
+long long readEnum(const EnumInfo& info, const Json& j, ReadContext& ctx);
 
 template <class T>
 struct Codec {
@@ -35,15 +36,7 @@ struct Codec {
         if constexpr (std::is_enum_v<T>) {
             const EnumInfo* info = TypeRegistry::enumeration(typeid(T));
             if (!info) ctx.fail("enumeration " + typeNameOf(typeid(T)) + " is not registered");
-            if (j.is_number_integer()) {
-                out = static_cast<T>(j.get<long long>());
-            } else if (j.is_string()) {
-                const long long* v = info->find(j.get_ref<const std::string&>());
-                if (!v) ctx.fail("'" + j.get<std::string>() + "' is not a value of " + info->name);
-                out = static_cast<T>(*v);
-            } else {
-                ctx.fail("expected a name or number of " + info->name + ", got " + jsonKindName(j));
-            }
+            out = static_cast<T>(readEnum(*info, j, ctx));
         } else {
             const RecordInfo* info = TypeRegistry::record(typeid(T));
             if (!info) ctx.fail("type " + typeNameOf(typeid(T)) + " has no registered fields");

@@ -144,12 +144,20 @@ const RecordInfo& registerRecord(std::string name) {
 }
 
 template <class E>
-const EnumInfo& registerEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
+const EnumInfo& registerEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values,
+                             bool flags = false) {
     static_assert(std::is_enum_v<E>);
     if (const EnumInfo* existing = TypeRegistry::enumeration(typeid(E))) return *existing;
     EnumInfo& info = TypeRegistry::addEnum(std::move(name), typeid(E));
+    info.flags = flags;
     for (const auto& [valueName, value] : values) info.values.emplace_back(std::string(valueName), static_cast<long long>(value));
     return info;
+}
+
+// An enumeration of bit flags: content gives one name, a number, or a list of names to combine.
+template <class E>
+const EnumInfo& registerFlags(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
+    return registerEnum<E>(std::move(name), values, true);
 }
 
 }  // namespace engine

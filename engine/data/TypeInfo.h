@@ -51,6 +51,7 @@ struct TypeInfo : RecordInfo {
 
 struct EnumInfo {
     std::string name;
+    bool flags = false;  // a set of bits: content may list several names
     std::vector<std::pair<std::string, long long>> values;
 
     const long long* find(std::string_view valueName) const;

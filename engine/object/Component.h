@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class Collider;
 class Entity;
 class Transform;
 class World;
@@ -43,6 +44,10 @@ public:
     virtual void onLateFrame() {}
     virtual void onDeactivate() {}
     virtual void onDestroy() {}
+    // A trigger collider and another collider began or stopped touching; called on every component of
+    // both entities, after the physics step that saw it.
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
 
     // Timed sequences of this component; they stop when its entity is deactivated or destroyed.
     // Starting one while the entity is inactive logs an error and does nothing.

@@ -22,6 +22,9 @@ World::World(Resources& resources, PrefStore& prefs) : resources_(resources), pr
 
 World::~World() {
     while (!roots_.empty()) destroyNow(*roots_.front());
+    // Systems go after the entities, whose components still talk to them while being destroyed.
+    systems_.clear();
+    while (!ownedSystems_.empty()) ownedSystems_.pop_back();
     if (currentWorld == this) currentWorld = nullptr;
 }
 
@@ -74,13 +77,8 @@ void World::runFrame(double realSeconds, const std::function<void()>& render) {
     scenes_.endOfFrame();
 }
 
-template <class Fn>
-void World::guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::error(std::string(hook) + " of " + c.type_->name + " on '" + c.entity_->name_ + "' failed: " + e.what());
-    }
+void logHookFailure(const Component& c, const char* what, const char* error) {
+    log::error(std::string(what) + " of " + c.typeInfo().name + " on '" + c.entity().name() + "' failed: " + error);
 }
 
 void World::runStarts() {

@@ -12,10 +12,12 @@
 //   4. sequences waiting for a frame or a time that has come; due delayed calls;
 //   5. systems animate (state machines, animation events);
 //   6. late-frame hooks; the frontend renders; queued destructions; scene switches.
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -89,10 +91,19 @@ public:
     PrefStore& prefs() { return prefs_; }
     void addSystem(WorldSystem& system) { systems_.push_back(&system); }
     void removeSystem(WorldSystem& system);
+    // An engine system owned by this world (physics, animation, interface), made on first use; S is
+    // constructed from the world and takes part in the frame from then on.
+    template <class S>
+    S& system();
     template <class S>
     void provide(S& service) { services_[typeid(S)] = &service; }
     template <class S>
     S* service() const;
+
+    // Runs fn (a hook of component c, described by `what`), logging an exception instead of passing it on:
+    // one component's failure never stops the frame.
+    template <class Fn>
+    void guarded(Component& c, const char* what, Fn&& fn);
 
     // Asks the frontend to end the application after this frame.
     void quit() { quitRequested_ = true; }
@@ -127,9 +138,6 @@ private:
     void compact(HookList list);
     void addToHookLists(Component& c);
     void removeFromHookLists(Component& c);
-    template <class Fn>
-    void guarded(Component& c, const char* hook, Fn&& fn);
-
     void flushDestroys();
     void destroyNow(Entity& e);
     void destroyComponentNow(Component& c);
@@ -145,6 +153,7 @@ private:
     DelayedCalls delayedCalls_{time_};
     SceneManager scenes_;
     std::vector<WorldSystem*> systems_;
+    std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
     std::unordered_map<std::type_index, void*> services_;
 
     std::vector<std::unique_ptr<Entity>> entities_;
@@ -179,6 +188,29 @@ T* World::findComponent(bool includeInactive) const {
     for (const Entity* r : roots_)
         if (T* t = r->getComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
+}
+
+void logHookFailure(const Component& c, const char* what, const char* error);
+
+template <class Fn>
+void World::guarded(Component& c, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        logHookFailure(c, what, e.what());
+    }
+}
+
+template <class S>
+S& World::system() {
+    static_assert(std::is_base_of_v<WorldSystem, S>);
+    if (S* existing = service<S>()) return *existing;
+    auto owned = std::make_unique<S>(*this);
+    S& s = *owned;
+    ownedSystems_.push_back(std::move(owned));
+    addSystem(s);
+    provide<S>(s);
+    return s;
 }
 
 template <class S>

@@ -1,0 +1,530 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/object/Entity.h"
+#include "engine/physics/BulletObjects.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+btTransform poseOf(const Entity& e) {
+    return btTransform(toBt(e.transform().rotation()), toBt(e.transform().position()));
+}
+
+bool samePose(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f && std::fabs(a.getRotation().dot(b.getRotation())) > 1 - 1e-7f;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeGeometry& g) {
+    constexpr float tiny = 1e-4f;
+    switch (static_cast<Collider::Kind>(g.kind)) {
+        case Collider::Kind::Box: {
+            const Vec3 h{std::max(g.halfExtents.x, tiny), std::max(g.halfExtents.y, tiny), std::max(g.halfExtents.z, tiny)};
+            return std::make_unique<btBoxShape>(toBt(h));
+        }
+        case Collider::Kind::Sphere: return std::make_unique<btSphereShape>(std::max(g.radius, tiny));
+        case Collider::Kind::Capsule: {
+            const float r = std::max(g.radius, tiny), h = 2 * g.halfSegment;
+            if (g.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (g.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+    }
+    return std::make_unique<btSphereShape>(tiny);
+}
+
+float smallestHalfSize(const ShapeGeometry& g) {
+    switch (static_cast<Collider::Kind>(g.kind)) {
+        case Collider::Kind::Box: return std::min({g.halfExtents.x, g.halfExtents.y, g.halfExtents.z});
+        default: return g.radius;
+    }
+}
+
+btTransform translation(Vec3 v) { return btTransform(btQuaternion::getIdentity(), toBt(v)); }
+
+PhysicsObject* objectOf(const btCollisionObject* o) { return static_cast<PhysicsObject*>(o->getUserPointer()); }
+
+using PairKey = std::array<std::uint32_t, 4>;
+PairKey keyOf(const Collider* a, const Collider* b) {
+    Handle ha = a->handle(), hb = b->handle();
+    if (hb.index < ha.index) std::swap(ha, hb);
+    return {ha.index, ha.generation, hb.index, hb.generation};
+}
+}  // namespace
+
+struct PhysicsWorld::Impl : btOverlapFilterCallback {
+    explicit Impl(PhysicsWorld& o) : owner(o) {
+        dynamics.getPairCache()->setOverlapFilterCallback(this);
+        dynamics.setForceUpdateAllAabbs(false);  // fixed shapes update their box only when they move
+    }
+    ~Impl() override {
+        for (PhysicsObject* po : objects) dynamics.removeCollisionObject(po->object.get());
+    }
+
+    // Bodies meet everything on layers that collide; fixed shapes never meet each other, and an entity's
+    // own shapes never meet.
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const PhysicsObject* a = objectOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        const PhysicsObject* b = objectOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        if (a->entity == b->entity || (!a->moves() && !b->moves())) return false;
+        if ((a->body && !a->body->detectCollisions) || (b->body && !b->body->detectCollisions)) return false;
+        return owner.layersCollide(a->layer, b->layer);
+    }
+
+    void remove(Entity& e);
+    void addBody(Entity& e, Rigidbody& rb, const std::vector<Collider*>& colliders);
+    void addShape(Entity& e, Collider& c, bool followsBody);
+    void add(Entity& e, std::unique_ptr<PhysicsObject> po);
+    void syncIn(PhysicsObject& po);
+    void syncOut(PhysicsObject& po);
+    void dispatchTriggers();
+    void query(const btCollisionShape& shape, const btTransform& pose, LayerMask mask, std::vector<Collider*>* out,
+               bool& any);
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+
+    std::unordered_map<const Entity*, std::vector<std::unique_ptr<PhysicsObject>>> byEntity;
+    std::vector<PhysicsObject*> objects;  // in the order they were made, which keeps runs repeatable
+    struct TriggerPair {
+        Ref<Collider> a, b;
+    };
+    std::map<PairKey, TriggerPair> touching;
+    std::vector<const btCollisionObject*> candidates;  // scratch for ray casts
+};
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
+    matrix_.fill(0xffffffffu);
+    impl_->dynamics.setGravity(toBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::setGravity(Vec3 g) {
+    gravity_ = g;
+    impl_->dynamics.setGravity(toBt(g));
+    for (PhysicsObject* po : impl_->objects)
+        if (po->body) static_cast<btRigidBody*>(po->object.get())->setGravity(po->body->useGravity ? toBt(g) : btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= Layers::count || b >= Layers::count) return;
+    const auto bit = [](int l) { return 1u << static_cast<unsigned>(l); };
+    if (collide) {
+        matrix_[static_cast<std::size_t>(a)] |= bit(b);
+        matrix_[static_cast<std::size_t>(b)] |= bit(a);
+    } else {
+        matrix_[static_cast<std::size_t>(a)] &= ~bit(b);
+        matrix_[static_cast<std::size_t>(b)] &= ~bit(a);
+    }
+    // Pairs already found keep colliding until dropped.
+    for (PhysicsObject* po : impl_->objects)
+        impl_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(po->object->getBroadphaseHandle(), &impl_->dispatcher);
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= Layers::count || b >= Layers::count) return false;
+    return (matrix_[static_cast<std::size_t>(a)] >> static_cast<unsigned>(b)) & 1u;
+}
+
+std::size_t PhysicsWorld::objectCount() const { return impl_->objects.size(); }
+
+// ---- building objects from components ---------------------------------------------------------------------
+
+void PhysicsWorld::rebuild(Entity& e) {
+    impl_->remove(e);
+    if (!e.activeInHierarchy()) return;
+    Rigidbody* rb = nullptr;
+    for (const auto& c : e.components())
+        if (auto* r = dynamic_cast<Rigidbody*>(c.get()); r && r->isActiveAndEnabled()) {
+            rb = r;
+            break;
+        }
+    std::vector<Collider*> bodyShapes, ownShapes;
+    for (const auto& c : e.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->isActiveAndEnabled())
+            (rb && !col->isTrigger ? bodyShapes : ownShapes).push_back(col);
+    if (rb) impl_->addBody(e, *rb, bodyShapes);
+    for (Collider* c : ownShapes) impl_->addShape(e, *c, rb != nullptr);
+}
+
+void PhysicsWorld::Impl::remove(Entity& e) {
+    auto it = byEntity.find(&e);
+    if (it == byEntity.end()) return;
+    for (auto& po : it->second) {
+        if (po->body) {
+            auto* body = static_cast<btRigidBody*>(po->object.get());
+            // The velocity carries over to the body made next.
+            if (!po->body->velocityPending_) po->body->velocity_ = fromBt(body->getLinearVelocity());
+            if (!po->body->angularPending_) po->body->angularVelocity_ = fromBt(body->getAngularVelocity());
+            po->body->body_ = nullptr;
+            dynamics.removeRigidBody(body);
+        } else {
+            dynamics.removeCollisionObject(po->object.get());
+        }
+        std::erase(objects, po.get());
+    }
+    byEntity.erase(it);
+}
+
+void PhysicsWorld::Impl::add(Entity& e, std::unique_ptr<PhysicsObject> po) {
+    po->object->setUserPointer(po.get());
+    objects.push_back(po.get());
+    byEntity[&e].push_back(std::move(po));
+}
+
+void PhysicsWorld::Impl::addBody(Entity& e, Rigidbody& rb, const std::vector<Collider*>& colliders) {
+    auto po = std::make_unique<PhysicsObject>();
+    po->entity = &e;
+    po->body = &rb;
+    po->layer = e.layer();
+    btCollisionShape* shape = nullptr;
+    float smallest = 0.5f;
+    if (colliders.size() == 1) {
+        const ShapeGeometry g = ShapeGeometry::of(*colliders[0]);
+        po->ownedShapes.push_back(makeShape(g));
+        po->offset = translation(g.localCenter);
+        po->shapes.push_back({colliders[0], g, btTransform::getIdentity()});
+        smallest = smallestHalfSize(g);
+    } else if (colliders.empty()) {
+        po->ownedShapes.push_back(std::make_unique<btEmptyShape>());
+    } else {
+        auto compound = std::make_unique<btCompoundShape>();
+        for (Collider* c : colliders) {
+            const ShapeGeometry g = ShapeGeometry::of(*c);
+            auto child = makeShape(g);
+            compound->addChildShape(translation(g.localCenter), child.get());
+            po->shapes.push_back({c, g, translation(g.localCenter)});
+            po->ownedShapes.push_back(std::move(child));
+            smallest = std::min(smallest, smallestHalfSize(g));
+        }
+        po->ownedShapes.insert(po->ownedShapes.begin(), std::move(compound));
+    }
+    shape = po->ownedShapes.front().get();
+
+    const float mass = rb.isKinematic ? 0.0f : std::max(rb.mass, 1e-4f);
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0 && !colliders.empty()) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+    info.m_friction = 0.5f;
+    info.m_restitution = 0;
+    auto body = std::make_unique<btRigidBody>(info);
+    const btTransform pose = poseOf(e) * po->offset;
+    body->setWorldTransform(pose);
+    body->setInterpolationWorldTransform(pose);
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (rb.isKinematic) {
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        // Continuous collision keeps fast bodies from passing through walls between steps.
+        body->setCcdMotionThreshold(smallest * 0.5f);
+        body->setCcdSweptSphereRadius(smallest * 0.8f);
+    }
+    const auto c = rb.constraints;
+    body->setLinearFactor(btVector3(has(c, RigidbodyConstraints::FreezePositionX) ? 0 : 1,
+                                    has(c, RigidbodyConstraints::FreezePositionY) ? 0 : 1,
+                                    has(c, RigidbodyConstraints::FreezePositionZ) ? 0 : 1));
+    body->setAngularFactor(btVector3(has(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
+                                     has(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
+                                     has(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
+    po->object = std::move(body);
+    auto* raw = static_cast<btRigidBody*>(po->object.get());
+    dynamics.addRigidBody(raw);
+    raw->setGravity(rb.useGravity ? toBt(owner.gravity_) : btVector3(0, 0, 0));
+    if (!rb.isKinematic) {
+        raw->setLinearVelocity(toBt(rb.velocity_));
+        raw->setAngularVelocity(toBt(rb.angularVelocity_));
+    }
+    po->lastPose = poseOf(e);
+    rb.body_ = po.get();
+    add(e, std::move(po));
+}
+
+void PhysicsWorld::Impl::addShape(Entity& e, Collider& c, bool followsBody) {
+    auto po = std::make_unique<PhysicsObject>();
+    po->entity = &e;
+    po->layer = e.layer();
+    po->trigger = c.isTrigger;
+    po->followsBody = followsBody;
+    const ShapeGeometry g = ShapeGeometry::of(c);
+    po->ownedShapes.push_back(makeShape(g));
+    po->offset = translation(g.localCenter);
+    po->shapes.push_back({&c, g, btTransform::getIdentity()});
+    po->object = std::make_unique<btCollisionObject>();
+    btCollisionObject* o = po->object.get();
+    o->setCollisionShape(po->ownedShapes.front().get());
+    o->setWorldTransform(poseOf(e) * po->offset);
+    int flags = o->getCollisionFlags();
+    if (followsBody) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        o->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    po->lastPose = poseOf(e);
+    dynamics.addCollisionObject(o);
+    add(e, std::move(po));
+}
+
+// ---- stepping ---------------------------------------------------------------------------------------------
+
+void PhysicsWorld::physicsStep(World&, float fixedDelta) {
+    for (PhysicsObject* po : impl_->objects) impl_->syncIn(*po);
+    // No sub-stepping: one solver step of exactly the world's fixed step.
+    impl_->dynamics.stepSimulation(fixedDelta, 0);
+    for (PhysicsObject* po : impl_->objects)
+        if (po->body && !po->body->isKinematic) impl_->syncOut(*po);
+    impl_->dispatchTriggers();
+}
+
+void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
+    Entity& e = *po.entity;
+    btCollisionObject* o = po.object.get();
+    if (e.layer() != po.layer) {
+        po.layer = e.layer();
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
+    }
+    const btTransform pose = poseOf(e);
+    const bool moved = !samePose(pose, po.lastPose);
+    po.lastPose = pose;
+    if (po.body) {
+        auto* body = static_cast<btRigidBody*>(o);
+        if (po.body->isKinematic) {
+            body->setWorldTransform(pose * po.offset);
+            return;
+        }
+        if (moved) {  // placed by code since the last step
+            body->setWorldTransform(pose * po.offset);
+            body->setInterpolationWorldTransform(pose * po.offset);
+            body->activate(true);
+        }
+        if (po.body->velocityPending_) {
+            body->setLinearVelocity(toBt(po.body->velocity_));
+            po.body->velocityPending_ = false;
+            body->activate(true);
+        }
+        if (po.body->angularPending_) {
+            body->setAngularVelocity(toBt(po.body->angularVelocity_));
+            po.body->angularPending_ = false;
+            body->activate(true);
+        }
+    } else if (moved || po.followsBody) {
+        o->setWorldTransform(pose * po.offset);
+        if (!po.followsBody) dynamics.updateSingleAabb(o);
+    }
+}
+
+void PhysicsWorld::Impl::syncOut(PhysicsObject& po) {
+    auto* body = static_cast<btRigidBody*>(po.object.get());
+    po.body->velocity_ = fromBt(body->getLinearVelocity());
+    po.body->angularVelocity_ = fromBt(body->getAngularVelocity());
+    if (!body->isActive()) return;  // asleep: it has not moved
+    const btTransform t = body->getWorldTransform() * po.offset.inverse();
+    Transform& tr = po.entity->transform();
+    tr.setPosition(fromBt(t.getOrigin()));
+    tr.setRotation(fromBt(t.getRotation()));
+    po.lastPose = poseOf(*po.entity);
+}
+
+void PhysicsWorld::Impl::dispatchTriggers() {
+    std::map<PairKey, TriggerPair> now;
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const PhysicsObject* a = objectOf(m->getBody0());
+        const PhysicsObject* b = objectOf(m->getBody1());
+        if (!a || !b || (!a->trigger && !b->trigger)) continue;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& cp = m->getContactPoint(p);
+            if (cp.getDistance() > 0) continue;
+            Collider* ca = a->colliderAt(cp.m_index0);
+            Collider* cb = b->colliderAt(cp.m_index1);
+            if (ca && cb) now.emplace(keyOf(ca, cb), TriggerPair{ca, cb});
+            break;
+        }
+    }
+    // Calls run after the scan: they may switch colliders off, which changes the physics objects.
+    std::vector<std::pair<TriggerPair, bool>> calls;
+    for (const auto& [key, pair] : now)
+        if (!touching.count(key)) calls.push_back({pair, true});
+    for (const auto& [key, pair] : touching)
+        if (!now.count(key) && pair.a && pair.b && pair.a->isActiveAndEnabled() && pair.b->isActiveAndEnabled())
+            calls.push_back({pair, false});
+    touching = std::move(now);
+
+    auto notify = [this](Collider& self, Collider& other, bool enter) {
+        Entity& e = self.entity();
+        const Ref<Collider> otherRef(&other);
+        for (std::size_t i = 0; i < e.components().size(); ++i) {
+            Component& c = *e.components()[i];
+            if (!otherRef) return;
+            owner.world_.guarded(c, enter ? "onTriggerEnter" : "onTriggerExit", [&] {
+                if (enter)
+                    c.onTriggerEnter(other);
+                else
+                    c.onTriggerExit(other);
+            });
+        }
+    };
+    for (auto& [pair, enter] : calls) {
+        if (pair.a && pair.b) notify(*pair.a, *pair.b, enter);
+        if (pair.a && pair.b) notify(*pair.b, *pair.a, enter);
+    }
+}
+
+// ---- queries ----------------------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::query(const btCollisionShape& shape, const btTransform& pose, LayerMask mask,
+                               std::vector<Collider*>* out, bool& any) {
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(pose);
+    struct Callback : btCollisionWorld::ContactResultCallback {
+        LayerMask mask;
+        const btCollisionObject* probe;
+        std::vector<Collider*>* out;
+        bool found = false;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (found && !out) return false;  // "any" needs one
+            const PhysicsObject* po = objectOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return po && mask.contains(po->layer);
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                                 const btCollisionObjectWrapper* w1, int, int index1) override {
+            if (cp.getDistance() > 0) return 0;
+            const bool probeFirst = w0->getCollisionObject() == probe;
+            const PhysicsObject* po = objectOf(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject());
+            Collider* c = po ? po->colliderAt(probeFirst ? index1 : index0) : nullptr;
+            if (!c) return 0;
+            found = true;
+            if (out && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+            return 0;
+        }
+    } cb;
+    cb.mask = mask;
+    cb.probe = &probe;
+    cb.out = out;
+    dynamics.contactTest(&probe, cb);
+    any = cb.found;
+}
+
+namespace {
+// A capsule between two sphere centres, as a Bullet shape placed in the world.
+struct CapsuleProbe {
+    btCapsuleShape shape;
+    btTransform pose;
+    CapsuleProbe(Vec3 p0, Vec3 p1, float radius) : shape(std::max(radius, 1e-4f), (p1 - p0).length()) {
+        const Vec3 axis = p1 - p0;
+        Quat rotation = Quat::identity();
+        if (axis.sqrLength() > 1e-12f) {
+            const Vec3 n = axis.normalized();
+            const Vec3 cross = Vec3::cross(Vec3::up(), n);
+            const float dot = Vec3::dot(Vec3::up(), n);
+            rotation = cross.sqrLength() < 1e-12f ? (dot > 0 ? Quat::identity() : Quat::angleAxis(180, Vec3::right()))
+                                                  : Quat::angleAxis(std::acos(std::clamp(dot, -1.0f, 1.0f)) * 57.29578f, cross);
+        }
+        pose = btTransform(toBt(rotation), toBt((p0 + p1) * 0.5f));
+    }
+};
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapCapsule(Vec3 p0, Vec3 p1, float radius, LayerMask mask) {
+    CapsuleProbe probe(p0, p1, radius);
+    std::vector<Collider*> out;
+    bool any = false;
+    impl_->query(probe.shape, probe.pose, mask, &out, any);
+    return out;
+}
+
+bool PhysicsWorld::checkCapsule(Vec3 p0, Vec3 p1, float radius, LayerMask mask) {
+    CapsuleProbe probe(p0, p1, radius);
+    bool any = false;
+    impl_->query(probe.shape, probe.pose, mask, nullptr, any);
+    return any;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask) {
+    btBoxShape box(toBt(halfExtents));
+    std::vector<Collider*> out;
+    bool any = false;
+    impl_->query(box, btTransform(toBt(rotation), toBt(center)), mask, &out, any);
+    return out;
+}
+
+bool PhysicsWorld::checkBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask) {
+    btBoxShape box(toBt(halfExtents));
+    bool any = false;
+    impl_->query(box, btTransform(toBt(rotation), toBt(center)), mask, nullptr, any);
+    return any;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, LayerMask mask) {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    std::vector<Collider*> out;
+    bool any = false;
+    impl_->query(sphere, btTransform(btQuaternion::getIdentity(), toBt(center)), mask, &out, any);
+    return out;
+}
+
+bool PhysicsWorld::checkSphere(Vec3 center, float radius, LayerMask mask) {
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    bool any = false;
+    impl_->query(sphere, btTransform(btQuaternion::getIdentity(), toBt(center)), mask, nullptr, any);
+    return any;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask) {
+    const Vec3 dir = direction.normalized();
+    if (dir == Vec3{} || !(maxDistance > 0)) return std::nullopt;
+    maxDistance = std::min(maxDistance, 1e6f);
+    // The broadphase finds the objects whose boxes the ray crosses; each shape is then tested exactly.
+    struct Candidates : btBroadphaseRayCallback {
+        std::vector<const btCollisionObject*>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } cb;
+    auto& candidates = impl_->candidates;
+    candidates.clear();
+    cb.out = &candidates;
+    for (int i = 0; i < 3; ++i) {
+        const float d = i == 0 ? dir.x : i == 1 ? dir.y : dir.z;
+        cb.m_rayDirectionInverse[i] = d == 0 ? BT_LARGE_FLOAT : 1 / d;
+        cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+    }
+    cb.m_lambda_max = maxDistance;
+    impl_->broadphase.rayTest(toBt(origin), toBt(origin + dir * maxDistance), cb);
+
+    std::optional<RaycastHit> best;
+    for (const btCollisionObject* o : candidates) {
+        const PhysicsObject* po = objectOf(o);
+        if (!po || !mask.contains(po->layer)) continue;
+        for (const PhysicsShape& s : po->shapes) {
+            const btTransform pose = o->getWorldTransform() * s.local;
+            const auto hit = raycastShape(s.geometry, fromBt(pose.getOrigin()), fromBt(pose.getRotation()), origin, dir,
+                                          best ? best->distance : maxDistance);
+            if (hit && (!best || hit->distance < best->distance))
+                best = RaycastHit{origin + dir * hit->distance, hit->normal, hit->distance, s.collider};
+        }
+    }
+    return best;
+}
+
+}  // namespace engine
