@@ -84,6 +84,13 @@ void BM_FrameOf1000Entities(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf1000Entities)->Unit(benchmark::kMicrosecond);
 
+// What a frame costs before any component runs: the floor under every other figure.
+void BM_EmptyFrame(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) f.world.runFrame(0.02);
+}
+BENCHMARK(BM_EmptyFrame);
+
 void BM_NamedMessageDispatch(benchmark::State& state) {
     Fixture f;
     engine::Entity* e = f.world.createEntity("target");

@@ -41,12 +41,12 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
-    localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+    setLocalRotation(p ? p->rotation().inverse() * world : world);
 }
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 up) {

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of an entity, local to its parent; world values are derived through the
 // parent chain on demand (hierarchies here are shallow, so no cache is kept).
+#include <cstdint>
+
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
@@ -15,9 +17,20 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat r) { localRotation_ = r.normalized(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++version_;
+    }
+    void setLocalRotation(Quat r) {
+        localRotation_ = r.normalized();
+        ++version_;
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++version_;
+    }
+    // Changes with every write to this transform (not its parents'): a cheap "did anything move it".
+    std::uint32_t version() const { return version_; }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -45,6 +58,7 @@ private:
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace engine

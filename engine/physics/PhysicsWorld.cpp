@@ -15,12 +15,13 @@
 namespace engine {
 
 namespace {
-btTransform poseOf(const Entity& e) {
-    return btTransform(toBt(e.transform().rotation()), toBt(e.transform().position()));
+// Where an object with this offset sits for an entity at (position, rotation).
+btTransform objectPose(Vec3 position, Quat rotation, Vec3 offset) {
+    return btTransform(toBt(rotation), toBt(position + rotation * offset));
 }
 
-bool samePose(const btTransform& a, const btTransform& b) {
-    return (a.getOrigin() - b.getOrigin()).length2() < 1e-12f && std::fabs(a.getRotation().dot(b.getRotation())) > 1 - 1e-7f;
+btTransform objectPose(const Entity& e, Vec3 offset) {
+    return objectPose(e.transform().position(), e.transform().rotation(), offset);
 }
 
 std::unique_ptr<btCollisionShape> makeShape(const ShapeGeometry& g) {
@@ -49,6 +50,13 @@ float smallestHalfSize(const ShapeGeometry& g) {
 }
 
 btTransform translation(Vec3 v) { return btTransform(btQuaternion::getIdentity(), toBt(v)); }
+
+void remember(PhysicsObject& po) {
+    const Transform& t = po.entity->transform();
+    po.lastPosition = t.position();
+    po.lastRotation = t.rotation();
+    po.lastVersion = t.version();
+}
 
 PhysicsObject* objectOf(const btCollisionObject* o) { return static_cast<PhysicsObject*>(o->getUserPointer()); }
 
@@ -89,6 +97,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void dispatchTriggers();
     void query(const btCollisionShape& shape, const btTransform& pose, LayerMask mask, std::vector<Collider*>* out,
                bool& any);
+    std::shared_ptr<btCollisionShape> shapeFor(const ShapeGeometry& g);
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config;
@@ -96,6 +105,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    BodyPool bodies;  // declared after the world and before the objects: it outlives every body
 
     std::unordered_map<const Entity*, std::vector<std::unique_ptr<PhysicsObject>>> byEntity;
     std::vector<PhysicsObject*> objects;  // in the order they were made, which keeps runs repeatable
@@ -104,7 +114,20 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     };
     std::map<PairKey, TriggerPair> touching;
     std::vector<const btCollisionObject*> candidates;  // scratch for ray casts
+    int triggers = 0;
+    std::map<std::array<float, 6>, std::weak_ptr<btCollisionShape>> shapes;
 };
+
+std::shared_ptr<btCollisionShape> PhysicsWorld::Impl::shapeFor(const ShapeGeometry& g) {
+    const std::array<float, 6> key{static_cast<float>(g.kind), g.halfExtents.x, g.halfExtents.y, g.halfExtents.z,
+                                   g.radius + 1000.0f * static_cast<float>(g.axis), g.halfSegment};
+    std::weak_ptr<btCollisionShape>& slot = shapes[key];
+    if (auto existing = slot.lock()) return existing;
+    std::shared_ptr<btCollisionShape> made(makeShape(g).release());
+    slot = made;
+    if (shapes.size() > 256) std::erase_if(shapes, [](const auto& entry) { return entry.second.expired(); });
+    return made;
+}
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(*this)) {
     matrix_.fill(0xffffffffu);
@@ -175,6 +198,7 @@ void PhysicsWorld::Impl::remove(Entity& e) {
         } else {
             dynamics.removeCollisionObject(po->object.get());
         }
+        if (po->trigger) --triggers;
         std::erase(objects, po.get());
     }
     byEntity.erase(it);
@@ -195,17 +219,17 @@ void PhysicsWorld::Impl::addBody(Entity& e, Rigidbody& rb, const std::vector<Col
     float smallest = 0.5f;
     if (colliders.size() == 1) {
         const ShapeGeometry g = ShapeGeometry::of(*colliders[0]);
-        po->ownedShapes.push_back(makeShape(g));
-        po->offset = translation(g.localCenter);
+        po->ownedShapes.push_back(shapeFor(g));
+        po->offset = g.localCenter;
         po->shapes.push_back({colliders[0], g, btTransform::getIdentity()});
         smallest = smallestHalfSize(g);
     } else if (colliders.empty()) {
-        po->ownedShapes.push_back(std::make_unique<btEmptyShape>());
+        po->ownedShapes.push_back(std::make_shared<btEmptyShape>());
     } else {
-        auto compound = std::make_unique<btCompoundShape>();
+        auto compound = std::make_shared<btCompoundShape>();
         for (Collider* c : colliders) {
             const ShapeGeometry g = ShapeGeometry::of(*c);
-            auto child = makeShape(g);
+            auto child = shapeFor(g);
             compound->addChildShape(translation(g.localCenter), child.get());
             po->shapes.push_back({c, g, translation(g.localCenter)});
             po->ownedShapes.push_back(std::move(child));
@@ -221,8 +245,9 @@ void PhysicsWorld::Impl::addBody(Entity& e, Rigidbody& rb, const std::vector<Col
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_friction = 0.5f;
     info.m_restitution = 0;
-    auto body = std::make_unique<btRigidBody>(info);
-    const btTransform pose = poseOf(e) * po->offset;
+    std::unique_ptr<btCollisionObject, ObjectDeleter> owned(bodies.make(info), ObjectDeleter{&bodies});
+    auto* body = static_cast<btRigidBody*>(owned.get());
+    const btTransform pose = objectPose(e, po->offset);
     body->setWorldTransform(pose);
     body->setInterpolationWorldTransform(pose);
     body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -241,15 +266,15 @@ void PhysicsWorld::Impl::addBody(Entity& e, Rigidbody& rb, const std::vector<Col
     body->setAngularFactor(btVector3(has(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                      has(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                      has(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-    po->object = std::move(body);
-    auto* raw = static_cast<btRigidBody*>(po->object.get());
+    po->object = std::move(owned);
+    auto* raw = body;
     dynamics.addRigidBody(raw);
     raw->setGravity(rb.useGravity ? toBt(owner.gravity_) : btVector3(0, 0, 0));
     if (!rb.isKinematic) {
         raw->setLinearVelocity(toBt(rb.velocity_));
         raw->setAngularVelocity(toBt(rb.angularVelocity_));
     }
-    po->lastPose = poseOf(e);
+    remember(*po);
     rb.body_ = po.get();
     add(e, std::move(po));
 }
@@ -261,13 +286,13 @@ void PhysicsWorld::Impl::addShape(Entity& e, Collider& c, bool followsBody) {
     po->trigger = c.isTrigger;
     po->followsBody = followsBody;
     const ShapeGeometry g = ShapeGeometry::of(c);
-    po->ownedShapes.push_back(makeShape(g));
-    po->offset = translation(g.localCenter);
+    po->ownedShapes.push_back(shapeFor(g));
+    po->offset = g.localCenter;
     po->shapes.push_back({&c, g, btTransform::getIdentity()});
-    po->object = std::make_unique<btCollisionObject>();
+    po->object.reset(new btCollisionObject());
     btCollisionObject* o = po->object.get();
     o->setCollisionShape(po->ownedShapes.front().get());
-    o->setWorldTransform(poseOf(e) * po->offset);
+    o->setWorldTransform(objectPose(e, po->offset));
     int flags = o->getCollisionFlags();
     if (followsBody) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -277,7 +302,8 @@ void PhysicsWorld::Impl::addShape(Entity& e, Collider& c, bool followsBody) {
     }
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    po->lastPose = poseOf(e);
+    remember(*po);
+    if (c.isTrigger) ++triggers;
     dynamics.addCollisionObject(o);
     add(e, std::move(po));
 }
@@ -290,7 +316,7 @@ void PhysicsWorld::physicsStep(World&, float fixedDelta) {
     impl_->dynamics.stepSimulation(fixedDelta, 0);
     for (PhysicsObject* po : impl_->objects)
         if (po->body && !po->body->isKinematic) impl_->syncOut(*po);
-    impl_->dispatchTriggers();
+    if (impl_->triggers > 0 || !impl_->touching.empty()) impl_->dispatchTriggers();
 }
 
 void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
@@ -300,18 +326,26 @@ void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
         po.layer = e.layer();
         broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
     }
-    const btTransform pose = poseOf(e);
-    const bool moved = !samePose(pose, po.lastPose);
-    po.lastPose = pose;
+    const Transform& t = e.transform();
+    // A root whose transform nobody wrote has not moved; under a parent, compare the pose itself.
+    const bool untouched = !e.parent() && t.version() == po.lastVersion;
+    if (untouched && !po.body) return;
+    const Vec3 position = untouched ? po.lastPosition : t.position();
+    const Quat rotation = untouched ? po.lastRotation : t.rotation();
+    const bool moved = !untouched && (!(position == po.lastPosition) || !(rotation == po.lastRotation));
+    po.lastPosition = position;
+    po.lastRotation = rotation;
+    po.lastVersion = t.version();
     if (po.body) {
         auto* body = static_cast<btRigidBody*>(o);
         if (po.body->isKinematic) {
-            body->setWorldTransform(pose * po.offset);
+            body->setWorldTransform(objectPose(position, rotation, po.offset));
             return;
         }
         if (moved) {  // placed by code since the last step
-            body->setWorldTransform(pose * po.offset);
-            body->setInterpolationWorldTransform(pose * po.offset);
+            const btTransform pose = objectPose(position, rotation, po.offset);
+            body->setWorldTransform(pose);
+            body->setInterpolationWorldTransform(pose);
             body->activate(true);
         }
         if (po.body->velocityPending_) {
@@ -325,7 +359,7 @@ void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
             body->activate(true);
         }
     } else if (moved || po.followsBody) {
-        o->setWorldTransform(pose * po.offset);
+        o->setWorldTransform(objectPose(position, rotation, po.offset));
         if (!po.followsBody) dynamics.updateSingleAabb(o);
     }
 }
@@ -335,11 +369,12 @@ void PhysicsWorld::Impl::syncOut(PhysicsObject& po) {
     po.body->velocity_ = fromBt(body->getLinearVelocity());
     po.body->angularVelocity_ = fromBt(body->getAngularVelocity());
     if (!body->isActive()) return;  // asleep: it has not moved
-    const btTransform t = body->getWorldTransform() * po.offset.inverse();
+    const btTransform& w = body->getWorldTransform();
+    const Quat rotation = fromBt(w.getRotation());
     Transform& tr = po.entity->transform();
-    tr.setPosition(fromBt(t.getOrigin()));
-    tr.setRotation(fromBt(t.getRotation()));
-    po.lastPose = poseOf(*po.entity);
+    tr.setPosition(fromBt(w.getOrigin()) - rotation * po.offset);
+    tr.setRotation(rotation);
+    remember(po);
 }
 
 void PhysicsWorld::Impl::dispatchTriggers() {
