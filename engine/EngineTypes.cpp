@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +18,7 @@ void registerEngineTypes() {
     registerComponent<CapsuleCollider>("CapsuleCollider");
     registerComponent<BoxCollider>("BoxCollider");
     registerComponent<SphereCollider>("SphereCollider");
+    registerComponent<Animator>("Animator");
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ Resources::Resources(fs::path contentDir) : contentDir_(std::move(contentDir)) {
     index(templates_, contentDir_ / "templates", true);
     index(scenes_, contentDir_ / "scenes", false);
     index(assets_, contentDir_ / "assets", true);
+    index(controllers_, contentDir_ / "animation", true);
 
     const fs::path build = contentDir_ / "build.json";
     if (!fs::exists(build)) {
@@ -96,6 +97,10 @@ const Json& Resources::sceneJson(std::string_view name, std::string& file) {
     return parsed(scenes_, name, file, "scene");
 }
 
+const Json& Resources::controllerJson(std::string_view name, std::string& file) {
+    return parsed(controllers_, name, file, "animation controller");
+}
+
 void Resources::readAsset(std::string_view name, const RecordInfo& info, void* object) {
     std::string file;
     const Json& doc = parsed(assets_, name, file, "asset");
@@ -124,6 +129,10 @@ void Resources::addTemplate(std::string name, std::string jsonText) {
 
 void Resources::addScene(std::string name, std::string jsonText) {
     scenes_[name] = Entry{"<scene " + name + ">", std::move(jsonText), std::nullopt};
+}
+
+void Resources::addController(std::string name, std::string jsonText) {
+    controllers_[name] = Entry{"<controller " + name + ">", std::move(jsonText), std::nullopt};
 }
 
 void Resources::addAsset(std::string name, std::string jsonText) {

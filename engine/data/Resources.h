@@ -3,6 +3,7 @@
 //   templates/**/NAME.json   entity templates (spawned by name, instanced by other content)
 //   scenes/NAME.json         scenes
 //   assets/**/NAME.json      settings assets: {"type": "<record type>", "fields": {...}}
+//   animation/**/NAME.json   animation controllers
 //   build.json               {"scenes": [...]}: the build list, index 0 first
 // Files are read when first used and kept parsed. Content may carry // and /* */ comments.
 #include <filesystem>
@@ -34,11 +35,13 @@ public:
 
     bool hasTemplate(std::string_view name) const { return templates_.count(name) > 0; }
     bool hasScene(std::string_view name) const { return scenes_.count(name) > 0; }
+    bool hasController(std::string_view name) const { return controllers_.count(name) > 0; }
     std::vector<std::string> templateNames() const;
 
     // Parsed content with the file it came from; throws ContentError when missing or broken.
     const nlohmann::json& templateJson(std::string_view name, std::string& file);
     const nlohmann::json& sceneJson(std::string_view name, std::string& file);
+    const nlohmann::json& controllerJson(std::string_view name, std::string& file);
 
     // A settings asset read into a registered record type; nullptr, with a log line naming the file and
     // the field, when it is missing or malformed.
@@ -49,6 +52,7 @@ public:
     void addTemplate(std::string name, std::string jsonText);
     void addScene(std::string name, std::string jsonText);
     void addAsset(std::string name, std::string jsonText);
+    void addController(std::string name, std::string jsonText);
 
 private:
     struct Entry {
@@ -64,7 +68,7 @@ private:
 
     std::filesystem::path contentDir_;
     std::vector<std::string> buildList_;
-    Table templates_, scenes_, assets_;
+    Table templates_, scenes_, assets_, controllers_;
     struct CachedAsset {
         std::type_index type;
         std::shared_ptr<void> object;

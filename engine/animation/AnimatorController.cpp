@@ -1,0 +1,251 @@
+#include "engine/animation/AnimatorController.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "engine/animation/BehaviourRegistry.h"
+#include "engine/data/Codec.h"
+
+namespace engine {
+
+namespace {
+using At = ReadContext::At;
+
+void onlyKeys(const Json& j, std::initializer_list<std::string_view> keys, ReadContext& ctx, const char* what) {
+    if (!j.is_object()) ctx.fail(std::string("expected ") + what + " object, got " + jsonKindName(j));
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) {
+            At at(ctx, it.key());
+            ctx.fail(std::string(what) + " has no key '" + it.key() + "'");
+        }
+}
+
+template <class T>
+T get(const Json& j, const char* key, ReadContext& ctx, T fallback) {
+    if (!j.contains(key)) return fallback;
+    At at(ctx, key);
+    T v = fallback;
+    Codec<T>::read(v, j[key], ctx);
+    return v;
+}
+
+template <class T>
+T need(const Json& j, const char* key, ReadContext& ctx, const char* what) {
+    if (!j.contains(key)) ctx.fail(std::string(what) + " needs \"" + key + "\"");
+    return get<T>(j, key, ctx, T{});
+}
+
+const Json& array(const Json& j, const char* key, ReadContext& ctx) {
+    static const Json empty = Json::array();
+    if (!j.contains(key)) return empty;
+    if (!j[key].is_array()) {
+        At at(ctx, key);
+        ctx.fail("expected an array");
+    }
+    return j[key];
+}
+
+MessageArg eventArg(const Json& e, ReadContext& ctx) {
+    const char* kinds[] = {"bool", "int", "float", "string"};
+    int found = 0;
+    MessageArg arg;
+    for (const char* k : kinds) {
+        if (!e.contains(k)) continue;
+        if (++found > 1) ctx.fail("an event carries one argument at most");
+        if (k == std::string_view("bool")) arg = get<bool>(e, k, ctx, false);
+        if (k == std::string_view("int")) arg = get<int>(e, k, ctx, 0);
+        if (k == std::string_view("float")) arg = get<float>(e, k, ctx, 0.0f);
+        if (k == std::string_view("string")) arg = get<std::string>(e, k, ctx, "");
+    }
+    return arg;
+}
+}  // namespace
+
+int AnimatorController::paramIndex(Name name) const {
+    auto it = paramIndex_.find(name);
+    return it == paramIndex_.end() ? -1 : it->second;
+}
+
+int AnimatorController::stateIndex(int layer, Name name) const {
+    if (layer < 0 || static_cast<std::size_t>(layer) >= layers_.size()) return -1;
+    const auto& states = layers_[static_cast<std::size_t>(layer)].states;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::read(const Json& doc, const std::string& file) {
+    auto c = std::make_shared<AnimatorController>();
+    ReadContext ctx(file, nullptr);
+    onlyKeys(doc, {"parameters", "layers"}, ctx, "a controller");
+
+    {
+        At at(ctx, "parameters");
+        const Json& params = array(doc, "parameters", ctx);
+        for (std::size_t i = 0; i < params.size(); ++i) {
+            At item(ctx, i);
+            const Json& p = params[i];
+            onlyKeys(p, {"name", "type", "default"}, ctx, "a parameter");
+            AnimatorParam param;
+            param.name = Name(need<std::string>(p, "name", ctx, "a parameter"));
+            const auto type = need<std::string>(p, "type", ctx, "a parameter");
+            if (type == "trigger") {
+                param.kind = ParamKind::Trigger;
+            } else if (type == "bool") {
+                param.kind = ParamKind::Bool;
+                param.defaultValue = get<bool>(p, "default", ctx, false) ? 1.0f : 0.0f;
+            } else if (type == "float") {
+                param.kind = ParamKind::Float;
+                param.defaultValue = get<float>(p, "default", ctx, 0.0f);
+            } else {
+                At k(ctx, "type");
+                ctx.fail("a parameter is a \"trigger\", \"bool\" or \"float\", not \"" + type + "\"");
+            }
+            if (param.kind == ParamKind::Trigger && p.contains("default")) ctx.fail("a trigger has no default");
+            if (!c->paramIndex_.emplace(param.name, static_cast<int>(c->params_.size())).second) {
+                At k(ctx, "name");
+                ctx.fail("two parameters are named '" + param.name.str() + "'");
+            }
+            c->params_.push_back(param);
+        }
+    }
+
+    At layersAt(ctx, "layers");
+    const Json& layers = array(doc, "layers", ctx);
+    if (layers.empty()) ctx.fail("a controller needs at least one layer");
+    for (std::size_t li = 0; li < layers.size(); ++li) {
+        At layerAt(ctx, li);
+        const Json& l = layers[li];
+        onlyKeys(l, {"name", "default", "states", "transitions"}, ctx, "a layer");
+        AnimatorLayer& layer = c->layers_.emplace_back();
+        layer.name = Name(get<std::string>(l, "name", ctx, "Base Layer"));
+        {
+            At statesAt(ctx, "states");
+            const Json& states = array(l, "states", ctx);
+            if (states.empty()) ctx.fail("a layer needs at least one state");
+            for (std::size_t si = 0; si < states.size(); ++si) {
+                At stateAt(ctx, si);
+                const Json& s = states[si];
+                onlyKeys(s, {"name", "length", "loop", "speed", "events", "behaviours"}, ctx, "a state");
+                AnimatorState& state = layer.states.emplace_back();
+                state.name = Name(need<std::string>(s, "name", ctx, "a state"));
+                if (c->stateIndex(static_cast<int>(li), state.name) != static_cast<int>(si)) {
+                    At k(ctx, "name");
+                    ctx.fail("two states of this layer are named '" + state.name.str() + "'");
+                }
+                state.length = get<float>(s, "length", ctx, 1.0f);
+                if (!(state.length > 0)) {
+                    At k(ctx, "length");
+                    ctx.fail("a state's clip length must be more than 0 s");
+                }
+                state.loop = get<bool>(s, "loop", ctx, false);
+                state.speed = get<float>(s, "speed", ctx, 1.0f);
+                {
+                    At eventsAt(ctx, "events");
+                    const Json& events = array(s, "events", ctx);
+                    for (std::size_t ei = 0; ei < events.size(); ++ei) {
+                        At eventAt(ctx, ei);
+                        const Json& e = events[ei];
+                        onlyKeys(e, {"time", "method", "bool", "int", "float", "string"}, ctx, "an event");
+                        AnimationEvent ev;
+                        ev.time = get<float>(e, "time", ctx, 0.0f);
+                        if (ev.time < 0 || ev.time > state.length) {
+                            At k(ctx, "time");
+                            ctx.fail("an event's time must lie within the clip (0 to " + std::to_string(state.length) + " s)");
+                        }
+                        ev.method = Name(need<std::string>(e, "method", ctx, "an event"));
+                        ev.arg = eventArg(e, ctx);
+                        state.events.push_back(std::move(ev));
+                    }
+                    std::stable_sort(state.events.begin(), state.events.end(),
+                                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+                }
+                At behavioursAt(ctx, "behaviours");
+                const Json& behaviours = array(s, "behaviours", ctx);
+                for (std::size_t bi = 0; bi < behaviours.size(); ++bi) {
+                    At behaviourAt(ctx, bi);
+                    const Json& b = behaviours[bi];
+                    onlyKeys(b, {"type", "fields"}, ctx, "a behaviour");
+                    const auto type = need<std::string>(b, "type", ctx, "a behaviour");
+                    const StateBehaviourType* info = findStateBehaviour(type);
+                    if (!info) {
+                        At k(ctx, "type");
+                        ctx.fail("unknown state behaviour '" + type + "'");
+                    }
+                    auto behaviour = info->create();
+                    if (b.contains("fields")) {
+                        At k(ctx, "fields");
+                        readFields(*info->fields, behaviour.get(), b["fields"], ctx);
+                    }
+                    state.behaviours.push_back(std::move(behaviour));
+                }
+            }
+        }
+        const int layerIndex = static_cast<int>(li);
+        auto stateNamed = [&](const std::string& name, const char* key) {
+            const int index = c->stateIndex(layerIndex, Name(name));
+            if (index < 0) {
+                At k(ctx, key);
+                ctx.fail("no state '" + name + "' in this layer");
+            }
+            return index;
+        };
+        if (l.contains("default")) {
+            layer.defaultState = stateNamed(get<std::string>(l, "default", ctx, ""), "default");
+        }
+        At transitionsAt(ctx, "transitions");
+        const Json& transitions = array(l, "transitions", ctx);
+        std::vector<AnimatorTransition> fromAny, fromState;
+        for (std::size_t ti = 0; ti < transitions.size(); ++ti) {
+            At transitionAt(ctx, ti);
+            const Json& t = transitions[ti];
+            onlyKeys(t, {"from", "to", "conditions", "exitTime", "canTransitionToSelf"}, ctx, "a transition");
+            AnimatorTransition tr;
+            const auto from = need<std::string>(t, "from", ctx, "a transition");
+            tr.from = from == "*" ? -1 : stateNamed(from, "from");
+            tr.to = stateNamed(need<std::string>(t, "to", ctx, "a transition"), "to");
+            if (t.contains("exitTime")) tr.exitTime = get<float>(t, "exitTime", ctx, 1.0f);
+            if (tr.from < 0 && tr.exitTime) ctx.fail("a transition from any state cannot wait for an exit time");
+            tr.canTransitionToSelf = get<bool>(t, "canTransitionToSelf", ctx, true);
+            At conditionsAt(ctx, "conditions");
+            const Json& conditions = array(t, "conditions", ctx);
+            for (std::size_t ci = 0; ci < conditions.size(); ++ci) {
+                At conditionAt(ctx, ci);
+                const Json& cj = conditions[ci];
+                onlyKeys(cj, {"param", "mode", "threshold"}, ctx, "a condition");
+                AnimatorCondition cond;
+                const auto param = need<std::string>(cj, "param", ctx, "a condition");
+                cond.param = c->paramIndex(Name(param));
+                if (cond.param < 0) {
+                    At k(ctx, "param");
+                    ctx.fail("no parameter '" + param + "'");
+                }
+                const ParamKind kind = c->params_[static_cast<std::size_t>(cond.param)].kind;
+                const auto mode = get<std::string>(cj, "mode", ctx, kind == ParamKind::Float ? "greater" : "if");
+                if (mode == "if") cond.mode = AnimatorCondition::Mode::If;
+                else if (mode == "ifNot") cond.mode = AnimatorCondition::Mode::IfNot;
+                else if (mode == "greater") cond.mode = AnimatorCondition::Mode::Greater;
+                else if (mode == "less") cond.mode = AnimatorCondition::Mode::Less;
+                else {
+                    At k(ctx, "mode");
+                    ctx.fail("a condition's mode is \"if\", \"ifNot\", \"greater\" or \"less\", not \"" + mode + "\"");
+                }
+                const bool numeric = cond.mode == AnimatorCondition::Mode::Greater || cond.mode == AnimatorCondition::Mode::Less;
+                if (numeric != (kind == ParamKind::Float) || (kind == ParamKind::Trigger && cond.mode != AnimatorCondition::Mode::If)) {
+                    At k(ctx, "mode");
+                    ctx.fail("mode \"" + mode + "\" does not fit the parameter '" + param + "'");
+                }
+                cond.threshold = get<float>(cj, "threshold", ctx, 0.0f);
+                tr.conditions.push_back(cond);
+            }
+            if (tr.conditions.empty() && !tr.exitTime) ctx.fail("a transition needs a condition or an exit time");
+            (tr.from < 0 ? fromAny : fromState).push_back(std::move(tr));
+        }
+        // Transitions from any state take precedence over those of the current state.
+        layer.transitions = std::move(fromAny);
+        for (auto& t : fromState) layer.transitions.push_back(std::move(t));
+    }
+    return c;
+}
+
+}  // namespace engine
