@@ -4,6 +4,8 @@
 #include "engine/data/Reflect.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
@@ -19,6 +21,10 @@ void registerEngineTypes() {
     registerComponent<BoxCollider>("BoxCollider");
     registerComponent<SphereCollider>("SphereCollider");
     registerComponent<Animator>("Animator");
+    registerEnum<Primitive>("Primitive", {{"Box", Primitive::Box}, {"Sphere", Primitive::Sphere}, {"Capsule", Primitive::Capsule},
+                                          {"Cylinder", Primitive::Cylinder}, {"Plane", Primitive::Plane}});
+    registerComponent<Camera>("Camera");
+    registerComponent<MeshRenderer>("MeshRenderer");
 }
 
 }  // namespace engine
