@@ -6,6 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Widgets.h"
 
 namespace engine {
 
@@ -25,6 +28,22 @@ void registerEngineTypes() {
                                           {"Cylinder", Primitive::Cylinder}, {"Plane", Primitive::Plane}});
     registerComponent<Camera>("Camera");
     registerComponent<MeshRenderer>("MeshRenderer");
+
+    registerEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
+    registerEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+                                            {"Radial90", FillMethod::Radial90}, {"Radial180", FillMethod::Radial180},
+                                            {"Radial360", FillMethod::Radial360}});
+    using A = TextAnchor;
+    registerEnum<A>("TextAnchor", {{"UpperLeft", A::UpperLeft}, {"UpperCenter", A::UpperCenter}, {"UpperRight", A::UpperRight},
+                                   {"MiddleLeft", A::MiddleLeft}, {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
+                                   {"LowerLeft", A::LowerLeft}, {"LowerCenter", A::LowerCenter}, {"LowerRight", A::LowerRight}});
+    registerComponent<Canvas>("Canvas");
+    registerComponent<RectLayout>("RectLayout");
+    registerComponent<Image>("Image");
+    registerComponent<Text>("Text");
+    registerComponent<Button>("Button");
+    registerComponent<Slider>("Slider");
+    registerComponent<Toggle>("Toggle");
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ void Input::beginFrame() {
     pressed_.reset();
     released_.reset();
     pointerEvents_.clear();
+    clicks_.clear();
 }
 
 void Input::pressKey(KeyCode key) {

@@ -4,6 +4,7 @@
 // the window's devices or a script.
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     // 0 for an axis nobody has set.
     float getAxis(Name axis) const;
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+    // Interface entities to click this frame, by name (scripts and tests).
+    const std::vector<std::string>& clickRequests() const { return clicks_; }
     bool quitRequested() const { return quit_; }
 
     // Fed by input sources.
@@ -37,6 +40,7 @@ public:
     void releaseKey(KeyCode key);
     void setAxis(Name axis, float value) { axes_[axis] = value; }
     void addPointerEvent(PointerEvent e) { pointerEvents_.push_back(e); }
+    void requestClick(std::string entityName) { clicks_.push_back(std::move(entityName)); }
     void requestQuit() { quit_ = true; }
     // Focus lost: nothing stays held.
     void releaseAll();
@@ -48,6 +52,7 @@ private:
     std::bitset<keyCount> held_, pressed_, released_;
     std::unordered_map<Name, float> axes_;
     std::vector<PointerEvent> pointerEvents_;
+    std::vector<std::string> clicks_;
     bool quit_ = false;
 };
 

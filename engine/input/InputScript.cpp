@@ -116,6 +116,11 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 return fail("expected down, move or up, not '" + w[2] + "'");
             e.kind = Event::Kind::Pointer;
             script.events_.push_back(e);
+        } else if (kind == "click") {
+            if (w.size() != 3) return fail("expected: <frame> click <entity name> (quote a name with spaces)");
+            e.kind = Event::Kind::Click;
+            e.target = w[2];
+            script.events_.push_back(e);
         } else if (kind == "quit") {
             if (w.size() != 2) return fail("expected: <frame> quit");
             e.kind = Event::Kind::Quit;
@@ -149,7 +154,13 @@ void InputScript::feed(Input& input, std::uint64_t frameIndex) {
             case Event::Kind::KeyDown: input.pressKey(e.key); break;
             case Event::Kind::KeyUp: input.releaseKey(e.key); break;
             case Event::Kind::Axis: input.setAxis(e.axis, e.value); break;
-            case Event::Kind::Pointer: input.addPointerEvent(e.pointer); break;
+            case Event::Kind::Pointer: {
+                PointerEvent onScreen = e.pointer;
+                onScreen.position = Vec2::scale(onScreen.position, pointerScale_);
+                input.addPointerEvent(onScreen);
+                break;
+            }
+            case Event::Kind::Click: input.requestClick(e.target); break;
             case Event::Kind::Quit: input.requestQuit(); break;
         }
     }

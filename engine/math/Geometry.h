@@ -39,4 +39,14 @@ struct Bounds {
     Vec3 closestPoint(Vec3 p) const;
 };
 
+// An axis-aligned rectangle in the plane, y up.
+struct Rect {
+    Vec2 min;
+    Vec2 size;
+
+    Vec2 max() const { return min + size; }
+    Vec2 center() const { return min + size * 0.5f; }
+    bool contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+};
+
 }  // namespace engine

@@ -25,6 +25,7 @@ struct Vec2 {
     // A vector too short to have a direction normalises to zero.
     Vec2 normalized() const;
     static constexpr float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+    static constexpr Vec2 scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
     static float distance(Vec2 a, Vec2 b) { return (a - b).length(); }
 };
 

@@ -31,8 +31,10 @@ protected:
     // Loads a scene given as text and makes it the active one.
     void loadScene(const std::string& name, const std::string& json) {
         resources_.addScene(name, json);
-        ASSERT_TRUE(world().scenes().loadNow(name)) << "scene " << name << " failed to load";
+        ASSERT_TRUE(world().scenes().loadNow(name)) << "scene " << name << " failed to load: " << lastLogLine();
     }
+
+    std::string lastLogLine() const { return log_.lines().empty() ? "" : log_.lines().back().text; }
 
     engine::LogCapture log_;
 

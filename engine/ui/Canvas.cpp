@@ -1,0 +1,35 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/data/Reflect.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+void Canvas::reflect(TypeBuilder<Canvas>& t) {
+    t.field("sortingOrder", &Canvas::sortingOrder)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+void Canvas::onActivate() { UISystem::of(world()).add(*this); }
+
+void Canvas::onDeactivate() { UISystem::of(world()).remove(*this); }
+
+float Canvas::scaleFactor() const {
+    const RenderSystem& rs = RenderSystem::of(world());
+    // A blend in log space keeps the scale fair between the two axes whatever the aspect.
+    const float byWidth = std::log2(static_cast<float>(rs.screenWidth()) / referenceResolution.x);
+    const float byHeight = std::log2(static_cast<float>(rs.screenHeight()) / referenceResolution.y);
+    return std::exp2(mathf::lerp(byWidth, byHeight, matchWidthOrHeight));
+}
+
+Vec2 Canvas::size() const {
+    const RenderSystem& rs = RenderSystem::of(world());
+    return Vec2{static_cast<float>(rs.screenWidth()), static_cast<float>(rs.screenHeight())} / scaleFactor();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// What a component implements to hear the pointer. Events start at the topmost widget under the pointer
+// that catches touches and go to the nearest entity, from there up, with a handler of that kind; drag
+// and up go to where the press went. A click is an up over the entity that took the press.
+#include "engine/math/Vec.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+
+class Entity;
+
+struct PointerData {
+    int pointerId = 0;
+    Vec2 position;       // canvas units, origin bottom left
+    Vec2 pressPosition;  // where the press began
+    Vec2 delta;          // since the last event of this pointer
+    Ref<Entity> pressed;  // the entity that took the press
+};
+
+class PointerDownHandler {
+public:
+    virtual ~PointerDownHandler() = default;
+    virtual void onPointerDown(const PointerData& pointer) = 0;
+};
+
+class PointerUpHandler {
+public:
+    virtual ~PointerUpHandler() = default;
+    virtual void onPointerUp(const PointerData& pointer) = 0;
+};
+
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void onDrag(const PointerData& pointer) = 0;
+};
+
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void onPointerClick(const PointerData& pointer) = 0;
+};
+
+}  // namespace engine

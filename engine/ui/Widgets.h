@@ -1,0 +1,119 @@
+#pragma once
+// The interface's widgets: images and text that draw, and buttons, sliders and toggles that act.
+// Bindings call a method by name (with an optional argument) on an entity of the same scene, as set in
+// content: {"target": "Canvas/Menu", "method": "play_btn_presssed", "int": 1}.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/Color.h"
+#include "engine/message/MessageArg.h"
+#include "engine/message/Multicast.h"
+#include "engine/object/Component.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace engine {
+
+struct Texture;
+template <class T>
+class TypeBuilder;
+
+struct UiBinding {
+    Ref<Entity> target;
+    Name method;
+    MessageArg arg;
+    // A binding without its own argument passes the widget's value (a slider's float, a toggle's bool).
+    bool passesValue = true;
+
+    void invoke(const MessageArg& value) const;
+};
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    bool raycastTarget = true;  // catches touches
+};
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+class Image : public Graphic {
+public:
+    std::string sprite;  // a picture of the content's sprites/ folder; empty: a plain rectangle
+    std::shared_ptr<const Texture> texture;  // a picture made at run time; drawn instead of the sprite
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    int fillOrigin = 0;
+    float fillAmount = 1.0f;
+    bool preserveAspect = false;
+
+    static void reflect(TypeBuilder<Image>& t);
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    std::string text;
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+
+    static void reflect(TypeBuilder<Text>& t);
+};
+
+class Button : public Component, public PointerClickHandler {
+public:
+    bool interactable = true;
+    std::vector<UiBinding> onClickBindings;  // content field "onClick"
+    Multicast<> onClick;
+
+    // Runs the bindings and the event, as a click does.
+    void press();
+    void onPointerClick(const PointerData& pointer) override;
+    static void reflect(TypeBuilder<Button>& t);
+};
+
+class Slider : public Component, public PointerDownHandler, public DragHandler {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    bool interactable = true;
+    std::vector<UiBinding> onValueChangedBindings;  // content field "onValueChanged"
+    Multicast<float> onValueChanged;
+
+    float value() const { return value_; }
+    // Clamped (and rounded for whole numbers); announces a change.
+    void setValue(float v);
+    // Sets without announcing, as the scene's own set-up does.
+    void setValueWithoutNotify(float v);
+    float normalizedValue() const;
+
+    void onPointerDown(const PointerData& pointer) override;
+    void onDrag(const PointerData& pointer) override;
+    static void reflect(TypeBuilder<Slider>& t);
+
+private:
+    float clampValue(float v) const;
+    float value_ = 0;
+};
+
+class Toggle : public Component, public PointerClickHandler {
+public:
+    bool interactable = true;
+    std::vector<UiBinding> onValueChangedBindings;  // content field "onValueChanged"
+    Multicast<bool> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on) { isOn_ = on; }
+
+    void onPointerClick(const PointerData& pointer) override;
+    static void reflect(TypeBuilder<Toggle>& t);
+
+private:
+    bool isOn_ = false;
+};
+
+}  // namespace engine
