@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/Collider.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -37,6 +38,9 @@ void registerEngineTypes() {
     registerEnum<A>("TextAnchor", {{"UpperLeft", A::UpperLeft}, {"UpperCenter", A::UpperCenter}, {"UpperRight", A::UpperRight},
                                    {"MiddleLeft", A::MiddleLeft}, {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
                                    {"LowerLeft", A::LowerLeft}, {"LowerCenter", A::LowerCenter}, {"LowerRight", A::LowerRight}});
+    registerComponent<AudioSource>("AudioSource");
+    registerComponent<AudioListener>("AudioListener");
+
     registerComponent<Canvas>("Canvas");
     registerComponent<RectLayout>("RectLayout");
     registerComponent<Image>("Image");

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/data/Codec.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ Resources::Resources(fs::path contentDir) : contentDir_(std::move(contentDir)) {
     index(scenes_, contentDir_ / "scenes", false);
     index(assets_, contentDir_ / "assets", true);
     index(controllers_, contentDir_ / "animation", true);
+    index(sounds_, contentDir_ / "sounds", true, ".wav");
 
     const fs::path build = contentDir_ / "build.json";
     if (!fs::exists(build)) {
@@ -36,11 +38,11 @@ Resources::Resources(fs::path contentDir) : contentDir_(std::move(contentDir)) {
     }
 }
 
-void Resources::index(Table& table, const fs::path& folder, bool recursive) {
+void Resources::index(Table& table, const fs::path& folder, bool recursive, std::string_view extension) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return;
     auto add = [&](const fs::directory_entry& f) {
-        if (!f.is_regular_file() || f.path().extension() != ".json") return;
+        if (!f.is_regular_file() || f.path().extension() != extension) return;
         const std::string name = f.path().stem().string();
         if (auto it = table.find(name); it != table.end()) {
             log::error("two content files are named '" + name + "': " + it->second.file + " and " +
@@ -133,6 +135,29 @@ void Resources::addScene(std::string name, std::string jsonText) {
 
 void Resources::addController(std::string name, std::string jsonText) {
     controllers_[name] = Entry{"<controller " + name + ">", std::move(jsonText), std::nullopt};
+}
+
+void Resources::addAudioClip(std::shared_ptr<const AudioClip> clip) {
+    const std::string name = clip->name;
+    clips_[name] = std::move(clip);
+}
+
+std::shared_ptr<const AudioClip> Resources::audioClip(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+    auto file = sounds_.find(name);
+    if (file == sounds_.end()) {
+        log::error("no sound clip named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    std::string error;
+    auto clip = loadWav(file->second.file, std::string(name), error);
+    if (!clip) {
+        log::error(file->second.file + ": " + error);
+        return nullptr;
+    }
+    auto shared = std::make_shared<const AudioClip>(std::move(*clip));
+    clips_.emplace(std::string(name), shared);
+    return shared;
 }
 
 void Resources::addAsset(std::string name, std::string jsonText) {

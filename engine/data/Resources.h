@@ -4,6 +4,7 @@
 //   scenes/NAME.json         scenes
 //   assets/**/NAME.json      settings assets: {"type": "<record type>", "fields": {...}}
 //   animation/**/NAME.json   animation controllers
+//   sounds/**/NAME.wav       sound clips
 //   build.json               {"scenes": [...]}: the build list, index 0 first
 // Files are read when first used and kept parsed. Content may carry // and /* */ comments.
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "engine/data/TypeInfo.h"
 
 namespace engine {
+
+struct AudioClip;
 
 class Resources {
 public:
@@ -48,11 +51,16 @@ public:
     template <class T>
     const T* asset(std::string_view name);
 
+    // A sound clip by name, read once; nullptr, with a log line naming the file, when missing or broken.
+    std::shared_ptr<const AudioClip> audioClip(std::string_view name);
+    bool hasAudioClip(std::string_view name) const { return sounds_.count(name) > 0 || clips_.count(name) > 0; }
+
     // Content given as text (tests, tools). Replaces an entry of the same name.
     void addTemplate(std::string name, std::string jsonText);
     void addScene(std::string name, std::string jsonText);
     void addAsset(std::string name, std::string jsonText);
     void addController(std::string name, std::string jsonText);
+    void addAudioClip(std::shared_ptr<const AudioClip> clip);
 
 private:
     struct Entry {
@@ -62,13 +70,14 @@ private:
     };
     using Table = std::map<std::string, Entry, std::less<>>;
 
-    void index(Table& table, const std::filesystem::path& folder, bool recursive);
+    void index(Table& table, const std::filesystem::path& folder, bool recursive, std::string_view extension = ".json");
     const nlohmann::json& parsed(Table& table, std::string_view name, std::string& file, const char* kind);
     void readAsset(std::string_view name, const RecordInfo& info, void* object);
 
     std::filesystem::path contentDir_;
     std::vector<std::string> buildList_;
-    Table templates_, scenes_, assets_, controllers_;
+    Table templates_, scenes_, assets_, controllers_, sounds_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
     struct CachedAsset {
         std::type_index type;
         std::shared_ptr<void> object;

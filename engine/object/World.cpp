@@ -64,6 +64,7 @@ void World::runFrame(double realSeconds, const std::function<void()>& render) {
     for (WorldSystem* s : systems_) s->animate(*this, time_.deltaTime());
 
     runHooks(LateList);
+    for (WorldSystem* s : systems_) s->endFrame(*this);
     if (render) render();
 
     const double now = time_.timeAsDouble();

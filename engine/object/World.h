@@ -11,7 +11,8 @@
 //      component always starts before its first hook); then every-frame hooks;
 //   4. sequences waiting for a frame or a time that has come; due delayed calls;
 //   5. systems animate (state machines, animation events);
-//   6. late-frame hooks; the frontend renders; queued destructions; scene switches.
+//   6. late-frame hooks; systems end the frame (audio follows its sources); the frontend renders;
+//      queued destructions; scene switches.
 #include <exception>
 #include <functional>
 #include <memory>
@@ -43,6 +44,7 @@ public:
     virtual void afterInput(World&) {}
     virtual void physicsStep(World&, float /*fixedDelta*/) {}
     virtual void animate(World&, float /*deltaTime*/) {}
+    virtual void endFrame(World&) {}
 };
 
 class World {

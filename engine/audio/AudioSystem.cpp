@@ -1,0 +1,101 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+void RecordingAudioBackend::start(const Voice& v) {
+    if (plays_.size() == cap) plays_.pop_front();
+    plays_.push_back({v.id, v.clip ? v.clip->name : "", v.entity, v.volume, v.mute, v.loop, v.oneShot, v.spatialBlend,
+                      v.minDistance, v.outputGroup, v.position, v.startTime});
+}
+
+AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<RecordingAudioBackend>()) {}
+
+void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
+    for (const Sounding& s : sounding_) backend_->stop(s.voice.id);
+    sounding_.clear();
+    backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
+}
+
+Voice AudioSystem::snapshot(const AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot) const {
+    Voice v;
+    v.clip = clip;
+    v.entity = source.entity().name();
+    v.volume = std::clamp(source.volume, 0.0f, 1.0f) * std::max(volumeScale, 0.0f);
+    v.pitch = source.pitch;
+    v.loop = !oneShot && source.loop;
+    v.mute = source.mute;
+    v.oneShot = oneShot;
+    v.spatialBlend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
+    v.minDistance = source.minDistance;
+    v.maxDistance = source.maxDistance;
+    v.outputGroup = source.outputGroup;
+    v.position = source.transform().position();
+    return v;
+}
+
+double AudioSystem::endOf(const Voice& v, double now) {
+    if (v.loop) return std::numeric_limits<double>::infinity();
+    // A pitch near zero would hold the voice for ever; the floor keeps it finite.
+    return now + static_cast<double>(v.clip->length()) / std::max(std::abs(v.pitch), 0.01f);
+}
+
+void AudioSystem::play(AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot) {
+    Sounding s;
+    s.voice = snapshot(source, clip, volumeScale, oneShot);
+    s.voice.id = nextVoice_++;
+    s.voice.startTime = world_.time().timeAsDouble();
+    s.source = &source;
+    s.volumeScale = volumeScale;
+    s.endsAt = endOf(s.voice, world_.time().realtimeAsDouble());
+    backend_->start(s.voice);
+    sounding_.push_back(std::move(s));
+}
+
+void AudioSystem::stop(const AudioSource& source) {
+    std::erase_if(sounding_, [&](const Sounding& s) {
+        if (s.source.get() != &source) return false;
+        backend_->stop(s.voice.id);
+        return true;
+    });
+}
+
+bool AudioSystem::isPlaying(const AudioSource& source) const {
+    const double now = world_.time().realtimeAsDouble();
+    return std::any_of(sounding_.begin(), sounding_.end(),
+                       [&](const Sounding& s) { return s.source.get() == &source && s.endsAt > now; });
+}
+
+void AudioSystem::endFrame(World& world) {
+    const double now = world.time().realtimeAsDouble();
+    std::erase_if(sounding_, [&](Sounding& s) {
+        const AudioSource* source = s.source.get();
+        if (!source || s.endsAt <= now) {
+            backend_->stop(s.voice.id);
+            return true;
+        }
+        Voice next = snapshot(*source, s.voice.clip, s.volumeScale, s.voice.oneShot);
+        next.id = s.voice.id;
+        next.startTime = s.voice.startTime;
+        if (next.volume != s.voice.volume || next.mute != s.voice.mute || next.pitch != s.voice.pitch ||
+            next.position != s.voice.position || next.spatialBlend != s.voice.spatialBlend) {
+            s.voice = std::move(next);
+            backend_->update(s.voice);
+        }
+        return false;
+    });
+
+    const AudioListener* listener = world.findComponent<AudioListener>();
+    const Entity* ears = listener ? &listener->entity() : nullptr;
+    if (!ears)
+        if (const Camera* cam = Camera::main(world)) ears = &cam->entity();
+    if (ears) backend_->setListener(ears->transform().position(), ears->transform().rotation());
+}
+
+}  // namespace engine

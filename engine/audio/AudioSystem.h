@@ -1,0 +1,48 @@
+#pragma once
+// Tracks every sounding voice and keeps the backend in step: starts on play, the changes of volume,
+// mute, pitch and position at the end of each frame, stops when a clip ends, its source stops, goes
+// inactive or is destroyed. Without a backend set it records (headless runs, tests).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/object/World.h"
+
+namespace engine {
+
+class AudioSource;
+
+class AudioSystem : public WorldSystem {
+public:
+    explicit AudioSystem(World& world);
+    static AudioSystem& of(World& world) { return world.system<AudioSystem>(); }
+
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    AudioBackend& backend() { return *backend_; }
+    // The recording, when the backend is the recording one.
+    RecordingAudioBackend* recording() { return dynamic_cast<RecordingAudioBackend*>(backend_.get()); }
+
+    void play(AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot);
+    void stop(const AudioSource& source);
+    bool isPlaying(const AudioSource& source) const;
+
+    void endFrame(World& world) override;
+
+private:
+    struct Sounding {
+        Voice voice;
+        Ref<AudioSource> source;
+        float volumeScale = 1;
+        double endsAt = 0;  // real time; never for loops
+    };
+    Voice snapshot(const AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot) const;
+    static double endOf(const Voice& v, double now);
+
+    World& world_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<Sounding> sounding_;
+    std::uint64_t nextVoice_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// Sound clips from WAV files, audio sources and the recording backend.
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "TestWorld.h"
+#include "engine/EngineTypes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Camera.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::AudioSystem;
+
+// A mono 16-bit clip of the given length at 8 kHz.
+std::shared_ptr<const AudioClip> tone(const std::string& name, float seconds) {
+    AudioClip c;
+    c.name = name;
+    c.sampleRate = 8000;
+    c.samples.assign(static_cast<std::size_t>(seconds * 8000), 1000);
+    return std::make_shared<const AudioClip>(std::move(c));
+}
+
+TEST(WavTest, ClipsRoundTripAndBrokenFilesSayWhy) {
+    AudioClip stereo;
+    stereo.name = "s";
+    stereo.channels = 2;
+    stereo.sampleRate = 22050;
+    stereo.samples = {1, -1, 32767, -32768, 5, 6};
+    std::string error;
+    const auto bytes = engine::encodeWav(stereo);
+    auto back = engine::parseWav(bytes, "s", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->samples, stereo.samples);
+    EXPECT_EQ(back->frames(), 3u);
+    EXPECT_FLOAT_EQ(back->length(), 3.0f / 22050);
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    };
+    auto truncated = bytes;
+    truncated.resize(bytes.size() - 3);
+    auto floatFormat = bytes;
+    floatFormat[20] = 3;
+    auto noData = std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 36);
+    for (const Case& c : {Case{"empty", {}, "not a RIFF/WAVE file"}, Case{"truncated", truncated, "runs past the end"},
+                          Case{"float samples", floatFormat, "only PCM"}, Case{"no samples", noData, "no data chunk"}}) {
+        error.clear();
+        EXPECT_FALSE(engine::parseWav(c.bytes, "x", error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+class AudioTest : public testing_support::WorldTest {
+protected:
+    AudioTest() {
+        engine::registerEngineTypes();
+        resources().addAudioClip(tone("Blip", 0.5f));
+        resources().addAudioClip(tone("Hum", 2.0f));
+    }
+    engine::RecordingAudioBackend& rec() { return *AudioSystem::of(world()).recording(); }
+    AudioSource* source(const std::string& name = "speaker") {
+        auto* s = world().createEntity(name)->addComponent<AudioSource>();
+        s->clip = resources().audioClip("Hum");
+        return s;
+    }
+};
+
+TEST_F(AudioTest, APlayIsRecordedWithClipVolumePositionAndTime) {
+    step(30);
+    AudioSource* s = source();
+    s->transform().setPosition({3, 1, 0});
+    s->volume = 0.4f;
+    s->spatialBlend = 1;
+    s->minDistance = 4;
+    s->outputGroup = "SFX";
+    s->play();
+    ASSERT_EQ(rec().plays().size(), 1u);
+    const auto& p = rec().plays().back();
+    EXPECT_EQ(p.clip, "Hum");
+    EXPECT_EQ(p.entity, "speaker");
+    EXPECT_FLOAT_EQ(p.volume, 0.4f);
+    EXPECT_EQ(p.position, (engine::Vec3{3, 1, 0}));
+    EXPECT_FLOAT_EQ(p.spatialBlend, 1);
+    EXPECT_FLOAT_EQ(p.minDistance, 4);
+    EXPECT_EQ(p.outputGroup, "SFX");
+    EXPECT_NEAR(p.time, 0.5, 1e-6);
+    EXPECT_FALSE(p.oneShot);
+}
+
+TEST_F(AudioTest, ClipsEndAfterTheirLengthInRealTimeAndLoopsDoNot) {
+    AudioSource* once = source("once");
+    AudioSource* looping = source("looping");
+    looping->loop = true;
+    once->play();
+    looping->play();
+    world().time().setTimeScale(0);  // a stopped game clock does not hold sounds
+    step(119);
+    EXPECT_TRUE(once->isPlaying());
+    step(2);
+    EXPECT_FALSE(once->isPlaying());
+    EXPECT_TRUE(looping->isPlaying());
+    EXPECT_EQ(rec().stops(), 1u);
+    looping->stop();
+    EXPECT_FALSE(looping->isPlaying());
+}
+
+TEST_F(AudioTest, OneShotsLayerOverThePlayAndFollowTheSourceVolume) {
+    AudioSource* s = source();
+    s->play();
+    s->playOneShot(resources().audioClip("Blip"), 0.5f);
+    s->playOneShot(resources().audioClip("Blip"));
+    EXPECT_EQ(rec().plays().size(), 3u);
+    EXPECT_FLOAT_EQ(rec().plays()[1].volume, 0.5f);
+    EXPECT_TRUE(rec().plays()[1].oneShot);
+    s->play();  // restarts its own clip, the one-shots go on
+    EXPECT_EQ(rec().stops(), 3u) << "play() stops the source's voices first";
+    s->playOneShot(resources().audioClip("Blip"), 0.5f);
+    s->volume = 0.2f;
+    step();
+    EXPECT_EQ(rec().updates(), 2u);
+    s->volume = 5;  // clamped, as a mixer would
+    s->play();
+    EXPECT_FLOAT_EQ(rec().plays().back().volume, 1.0f);
+}
+
+TEST_F(AudioTest, InactiveOrDestroyedSourcesFallSilent) {
+    AudioSource* a = source("a");
+    AudioSource* b = source("b");
+    a->loop = b->loop = true;
+    a->play();
+    b->play();
+    a->entity().setActive(false);
+    EXPECT_FALSE(a->isPlaying());
+    a->play();
+    EXPECT_EQ(rec().plays().size(), 2u) << "an inactive source does not start";
+    world().destroy(&b->entity());
+    step();
+    EXPECT_EQ(rec().stops(), 2u);
+}
+
+TEST_F(AudioTest, TheListenerIsTheFirstListenerOrTheMainCamera) {
+    rec().clear();  // the audio system exists from here on
+    engine::Entity* cam = world().createEntity("cam");
+    cam->setTag(engine::Name("MainCamera"));
+    cam->addComponent<engine::Camera>();
+    cam->transform().setPosition({0, 2, 10});
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{0, 2, 10}));
+    engine::Entity* ears = world().createEntity("ears");
+    ears->addComponent<engine::AudioListener>();
+    ears->transform().setPosition({1, 1, 1});
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{1, 1, 1}));
+}
+
+TEST_F(AudioTest, ContentNamesClipsAndUnknownOrBrokenClipsAreErrors) {
+    resources().addScene("ok", R"({"entities": [{"name": "m", "components": [{"type": "AudioSource", "fields": {"clip": "Hum", "loop": true, "playOnAwake": true}}]}]})");
+    ASSERT_TRUE(world().scenes().loadNow("ok")) << lastLogLine();
+    EXPECT_EQ(rec().plays().size(), 1u);
+    resources().addScene("bad", R"({"entities": [{"name": "m", "components": [{"type": "AudioSource", "fields": {"clip": "Nope"}}]}]})");
+    EXPECT_FALSE(world().scenes().loadNow("bad"));
+    EXPECT_TRUE(log_.contains("/entities/0/components/0/fields/clip: no usable sound clip named 'Nope'")) << lastLogLine();
+
+    const auto dir = std::filesystem::temp_directory_path() / ("vextral-audio-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds" / "ui");
+    std::ofstream(dir / "sounds" / "ui" / "Click.wav", std::ios::binary) << "RIFF....WAVEjunk";
+    const auto good = engine::encodeWav(*tone("Good", 0.25f));
+    std::ofstream(dir / "sounds" / "Good.wav", std::ios::binary).write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    engine::Resources files(dir);
+    ASSERT_TRUE(files.audioClip("Good"));
+    EXPECT_FLOAT_EQ(files.audioClip("Good")->length(), 0.25f);
+    EXPECT_FALSE(files.audioClip("Click"));
+    EXPECT_TRUE(log_.contains("Click.wav: no format chunk")) << lastLogLine();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
