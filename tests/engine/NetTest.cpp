@@ -1,0 +1,324 @@
+// Downloads, picture decoding and links: every way a hostile or broken server or feed can go wrong
+// ends in a clear error and no partial data.
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "LocalHttpServer.h"
+#include "TestWorld.h"
+#include "engine/net/Http.h"
+#include "engine/net/ImageDecode.h"
+#include "engine/net/Links.h"
+#include "engine/net/Reachability.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing_support::LocalHttpServer;
+
+// A JPEG of a colour gradient; a grey one with `scans` progressive scans when scans > 0.
+Bytes makeJpeg(int width, int height, int scans = 0) {
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = static_cast<JDIMENSION>(width);
+    c.image_height = static_cast<JDIMENSION>(height);
+    c.input_components = scans > 0 ? 1 : 3;
+    c.in_color_space = scans > 0 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    // DC first and refined, then every AC coefficient on its own, first and refined: 2 + 63 * 2 scans.
+    std::vector<jpeg_scan_info> script;
+    if (scans > 0) {
+        script.push_back({1, {0}, 0, 0, 0, 1});
+        for (int k = 1; k < 64; ++k) script.push_back({1, {0}, k, k, 0, 1});
+        script.push_back({1, {0}, 0, 0, 1, 0});
+        for (int k = 1; k < 64; ++k) script.push_back({1, {0}, k, k, 1, 0});
+        script.resize(static_cast<std::size_t>(scans));
+        c.scan_info = script.data();
+        c.num_scans = scans;
+    }
+    jpeg_start_compress(&c, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width * c.input_components));
+    while (c.next_scanline < c.image_height) {
+        for (std::size_t i = 0; i < row.size(); ++i) row[i] = static_cast<unsigned char>((i * 7 + c.next_scanline * 3) & 0xff);
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&c, &r, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
+}
+
+Bytes makePng(int width, int height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    Bytes pixels(static_cast<std::size_t>(width * height * 4), 0x80);
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    Bytes out(size);
+    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+// The same JPEG with the frame header claiming another size.
+Bytes withClaimedSize(Bytes jpeg, int width, int height) {
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    return jpeg;
+}
+
+std::string asText(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+void waitFor(const engine::HttpRequest& r) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!r.done() && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(r.done()) << r.url() << " never finished";
+}
+
+TEST(ImageDecodeTest, PicturesDecodeAndHostileOnesAreRefused) {
+    std::string error;
+    auto jpeg = engine::decodeImage(makeJpeg(64, 32), error);
+    ASSERT_TRUE(jpeg) << error;
+    EXPECT_EQ(jpeg->width, 64);
+    EXPECT_EQ(jpeg->height, 32);
+    EXPECT_EQ(jpeg->rgba.size(), 64u * 32 * 4);
+    EXPECT_EQ(jpeg->rgba[3], 255);
+    auto png = engine::decodeImage(makePng(5, 3), error);
+    ASSERT_TRUE(png) << error;
+    EXPECT_EQ(png->rgba.size(), 5u * 3 * 4);
+    EXPECT_EQ(png->rgba[0], 0x80);
+    EXPECT_TRUE(engine::decodeImage(makeJpeg(16, 16, 100), error)) << error;
+
+    const Bytes full = makeJpeg(64, 64);
+    const Bytes pngFull = makePng(64, 64);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* error;
+    };
+    for (const Case& c : {Case{"a truncated JPEG", Bytes(full.begin(), full.begin() + static_cast<long>(full.size() / 2)), "Premature end"},
+                          Case{"a JPEG claiming 65535x65535", withClaimedSize(full, 65535, 65535), "Maximum supported image dimension"},
+                          Case{"a JPEG claiming 65500x65500", withClaimedSize(full, 65500, 65500), "over the limit of 4194304 pixels"},
+                          Case{"a JPEG claiming 4096x1025", withClaimedSize(full, 4096, 1025), "over the limit"},
+                          Case{"a JPEG of 101 scans", makeJpeg(16, 16, 101), "more than 100 progressive scans"},
+                          Case{"a truncated PNG", Bytes(pngFull.begin(), pngFull.begin() + 60), ""},
+                          Case{"text", {'h', 'i'}, "neither a JPEG nor a PNG"},
+                          Case{"nothing", {}, "neither a JPEG nor a PNG"}}) {
+        error.clear();
+        EXPECT_FALSE(engine::decodeImage(c.bytes, error)) << c.what;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+}
+
+TEST(ImageDecodeTest, DamagedPicturesNeverCrashAndNeverComeBackHalfMade) {
+    std::mt19937 random(7);
+    const Bytes sources[] = {makeJpeg(24, 24), makeJpeg(16, 16, 40), makePng(24, 24)};
+    for (int i = 0; i < 600; ++i) {
+        Bytes b = sources[i % 3];
+        switch (random() % 3) {
+            case 0: b.resize(random() % b.size()); break;  // cut short
+            case 1:
+                for (int flips = 0; flips < 4; ++flips) b[random() % b.size()] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+                break;
+            default:
+                for (std::size_t k = 2 + random() % (b.size() - 2); k < b.size() && k % 13; ++k) b[k] = static_cast<std::uint8_t>(random());
+        }
+        std::string error;
+        auto picture = engine::decodeImage(b, error);
+        if (picture) {
+            EXPECT_LE(static_cast<long>(picture->width) * picture->height, engine::maxImagePixels);
+            EXPECT_EQ(picture->rgba.size(), static_cast<std::size_t>(picture->width * picture->height * 4));
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    static constexpr std::size_t cap = 1000;
+    static engine::HttpLimits limits() {
+        engine::HttpLimits l;
+        l.maxBytes = cap;
+        l.totalTimeoutMs = 1500;
+        l.lowSpeedSeconds = 1;
+        l.lowSpeedBytesPerSecond = 100;
+        return l;
+    }
+
+    LocalHttpServer server{{
+        {"/text", [](int fd) { LocalHttpServer::reply(fd, 200, "hello"); }},
+        {"/hop", [](int fd) { LocalHttpServer::reply(fd, 302, "", "Location: /text\r\n"); }},
+        {"/gone", [](int fd) { LocalHttpServer::reply(fd, 404, "nope"); }},
+        {"/drip",
+         [](int fd) {
+             LocalHttpServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
+             for (int i = 0; i < 40 && LocalHttpServer::send(fd, "x"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+         }},
+        {"/trickle",
+         [](int fd) {
+             LocalHttpServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 900\r\n\r\n");
+             for (int i = 0; i < 30 && LocalHttpServer::send(fd, std::string(30, 't')); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+         }},
+        {"/big", [](int fd) { LocalHttpServer::reply(fd, 200, std::string(cap + 1, 'b')); }},
+        {"/big-unsized", [](int fd) { LocalHttpServer::reply(fd, 200, std::string(cap * 5, 'b'), "", false); }},
+        {"/short", [](int fd) { LocalHttpServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this"); }},
+        {"/loop", [](int fd) { LocalHttpServer::reply(fd, 302, "", "Location: /loop\r\n"); }},
+        {"/to-file", [](int fd) { LocalHttpServer::reply(fd, 302, "", "Location: file:///etc/passwd\r\n"); }},
+        {"/picture.png", [](int fd) { LocalHttpServer::reply(fd, 200, asText(makePng(4, 3))); }},
+        {"/cut.jpg",
+         [](int fd) {
+             const Bytes j = makeJpeg(32, 32);
+             LocalHttpServer::reply(fd, 200, asText(Bytes(j.begin(), j.begin() + static_cast<long>(j.size() * 2 / 3))));
+         }},
+        {"/huge.jpg", [](int fd) { LocalHttpServer::reply(fd, 200, asText(withClaimedSize(makeJpeg(16, 16), 65535, 65535))); }},
+        {"/large.jpg", [](int fd) { LocalHttpServer::reply(fd, 200, asText(withClaimedSize(makeJpeg(16, 16), 4096, 4096))); }},
+    }};
+};
+
+TEST_F(HttpTest, EveryBadReplyEndsInAClearErrorAndNoBody) {
+    using Kind = engine::HttpRequest::Kind;
+    struct Case {
+        const char* path;
+        Kind kind;
+        const char* error;  // empty: succeeds
+    };
+    const Case cases[] = {
+        {"/text", Kind::Text, ""},
+        {"/hop", Kind::Text, ""},
+        {"/picture.png", Kind::Image, ""},
+        {"/gone", Kind::Text, "HTTP status 404"},
+        {"/drip", Kind::Text, "too slow"},
+        {"/trickle", Kind::Text, "timed out"},
+        {"/big", Kind::Bytes, "over the limit of 1000 bytes"},
+        {"/big-unsized", Kind::Bytes, "over the limit of 1000 bytes"},
+        {"/short", Kind::Text, "transfer closed"},
+        {"/loop", Kind::Text, "Maximum (3) redirects"},
+        {"/to-file", Kind::Text, "file"},
+        {"/cut.jpg", Kind::Image, "Premature end"},
+        {"/huge.jpg", Kind::Image, "Maximum supported image dimension"},
+        {"/large.jpg", Kind::Image, "over the limit of 4194304 pixels"},
+        {"/nowhere", Kind::Bytes, "HTTP status 404"},
+    };
+    // All at once: the transfers run side by side on the worker.
+    std::vector<std::shared_ptr<engine::HttpRequest>> requests;
+    for (const Case& c : cases) requests.push_back(engine::HttpClient::instance().get(server.url(c.path), c.kind, limits()));
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const Case& c = cases[i];
+        const auto& r = *requests[i];
+        waitFor(r);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(r.ok()) << c.path << ": " << r.error();
+            EXPECT_EQ(r.status(), 200) << c.path;
+            continue;
+        }
+        EXPECT_FALSE(r.ok()) << c.path;
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << c.path << ": " << r.error();
+        EXPECT_NE(r.error().find(c.path), std::string::npos) << "the error names the address: " << r.error();
+        EXPECT_TRUE(r.text().empty() && r.bytes().empty() && !r.texture()) << c.path << " kept a partial body";
+    }
+    EXPECT_EQ(requests[0]->text(), "hello");
+    EXPECT_EQ(requests[1]->text(), "hello");
+    ASSERT_TRUE(requests[2]->texture());
+    EXPECT_EQ(requests[2]->texture()->width, 4);
+}
+
+TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url"}) {
+        auto r = engine::http::getText(url, limits());
+        waitFor(*r);
+        EXPECT_FALSE(r->ok()) << url;
+        EXPECT_TRUE(r->text().empty()) << url;
+    }
+}
+
+// Replies of every shape at once: whatever arrives, a success is whole and within the cap, a failure
+// carries nothing.
+TEST(HttpFuzzTest, RandomRepliesAreWholeOrNothing) {
+    std::map<std::string, LocalHttpServer::Handler> routes;
+    std::map<std::string, std::string> served;
+    std::mt19937 random(11);
+    const char* statuses[] = {"200 OK", "206 Partial", "500 Oops", "301 Moved", "204 Empty", "999 What"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string path = "/r" + std::to_string(i);
+        std::string body(random() % 1600, 'a');
+        for (char& ch : body) ch = static_cast<char>(random());
+        const long claimed = static_cast<long>(body.size()) + static_cast<long>(random() % 3) * 50 - 50;
+        std::string head = std::string("HTTP/1.1 ") + statuses[random() % 6] + "\r\nConnection: close\r\n";
+        if (random() % 2) head += "Content-Length: " + std::to_string(std::max(claimed, 0L)) + "\r\n";
+        if (random() % 4 == 0) head += "Content-Length: 7\r\n";  // two lengths
+        served[path] = body;
+        routes[path] = [reply = head + "\r\n" + body](int fd) { LocalHttpServer::send(fd, reply); };
+    }
+    LocalHttpServer server(routes);
+    engine::HttpLimits limits;
+    limits.maxBytes = 1000;
+    limits.totalTimeoutMs = 3000;
+    std::vector<std::pair<std::string, std::shared_ptr<engine::HttpRequest>>> requests;
+    for (const auto& [path, body] : served) requests.emplace_back(path, engine::http::getBytes(server.url(path), limits));
+    for (const auto& [path, r] : requests) {
+        waitFor(*r);
+        if (r->ok()) {
+            EXPECT_GE(r->status(), 200) << path;
+            EXPECT_LE(r->status(), 299) << path;
+            EXPECT_LE(r->bytes().size(), 1000u) << path;
+            const std::string& body = served[path];
+            EXPECT_EQ(asText(r->bytes()), body.substr(0, r->bytes().size())) << path;
+        } else {
+            EXPECT_FALSE(r->error().empty()) << path;
+            EXPECT_TRUE(r->bytes().empty()) << path;
+        }
+    }
+}
+
+TEST(LinkTest, OnlyPlainWebAndStoreLinksOpen) {
+    engine::resets::runAll();
+    engine::LogCapture log;
+    for (const char* bad : {"javascript:alert(1)", "file:///etc/passwd", "smb://host/share", "-h", "--help",
+                            "http://example.com/a\nb", "https://exa mple.com", "http://", "http:///path", "ftp://x",
+                            "", "market:", "https://example.com/\x7f", "mailto:a@b.c", "://x"}) {
+        std::string error;
+        EXPECT_FALSE(engine::checkLink(bad, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+        EXPECT_FALSE(engine::links::open(bad)) << bad;
+    }
+    EXPECT_TRUE(engine::links::recording()->opened.empty());
+    EXPECT_FALSE(log.contains("\n")) << "a refused link is not echoed into the log";
+    for (const char* good : {"https://example.com/game?id=1", "HTTP://Example.com", "market://details?id=com.x.y",
+                             "itms-apps://itunes.apple.com/app/id1", "amzn://apps/android?p=com.x"})
+        EXPECT_TRUE(engine::links::open(good)) << good;
+    EXPECT_EQ(engine::links::recording()->opened.size(), 5u);
+}
+
+TEST(ReachabilityTest, TheAnswerCanBeFixedAndReset) {
+    engine::setReachabilityOverride(engine::NetworkReachability::NotReachable);
+    EXPECT_EQ(engine::networkReachability(), engine::NetworkReachability::NotReachable);
+    engine::setReachabilityOverride(engine::NetworkReachability::ReachableViaCarrier);
+    EXPECT_EQ(engine::networkReachability(), engine::NetworkReachability::ReachableViaCarrier);
+    engine::resets::runAll();
+    const auto real = engine::networkReachability();  // whatever this machine has; it must not crash
+    EXPECT_TRUE(real == engine::NetworkReachability::NotReachable || real == engine::NetworkReachability::ReachableViaLocalArea);
+}
+
+}  // namespace
