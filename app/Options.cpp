@@ -16,7 +16,7 @@ bool parseNumber(const std::string& text, T& out) {
 
 std::string usage() {
     return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
-           "               [--data-dir DIR] [--content DIR] [--input FILE]\n"
+           "               [--data-dir DIR] [--content DIR] [--input FILE] [--platform desktop|android|ios] [--dev]\n"
            "\n"
            "  --headless       run without a window, with a fixed frame time\n"
            "  --scene NAME     start in this scene instead of the first of the build list\n"
@@ -24,9 +24,11 @@ std::string usage() {
            "  --seconds S      stop after S seconds of game time\n"
            "  --dt SECONDS     frame time of headless runs (default 1/60)\n"
            "  --seed N         seed of the random generator (default: from the clock, printed)\n"
-           "  --data-dir DIR   where the preference store and logs live (default: the XDG folders)\n"
+           "  --data-dir DIR   where the preference store, logs and analytics live (default: the XDG folders)\n"
            "  --content DIR    the content folder (default: the one this build was made from)\n"
            "  --input FILE     an input script (see the README)\n"
+           "  --platform KIND  play by the rules of desktop (default), android or ios\n"
+           "  --dev            a development build\n"
            "  --help, --version\n";
 }
 
@@ -82,6 +84,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("a path");
             if (!v) return std::nullopt;
             (a == "--data-dir" ? o.dataDir : a == "--content" ? o.contentDir : o.inputScript) = *v;
+        } else if (a == "--platform") {
+            const std::string* v = value("desktop, android or ios");
+            if (!v) return std::nullopt;
+            const auto kind = engine::platform::parse(*v);
+            if (!kind) {
+                error = "--platform needs desktop, android or ios, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.platform = *kind;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

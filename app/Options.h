@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Platform.h"
+
 namespace app {
 
 struct Options {
@@ -18,6 +20,8 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string inputScript;
+    engine::PlatformKind platform = engine::PlatformKind::Desktop;
+    bool dev = false;
 };
 
 // Nothing, with `error` set to a one-line message, for unknown options or bad values.

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/services/AdNetworks.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -40,6 +41,12 @@ void registerEngineTypes() {
                                    {"LowerLeft", A::LowerLeft}, {"LowerCenter", A::LowerCenter}, {"LowerRight", A::LowerRight}});
     registerComponent<AudioSource>("AudioSource");
     registerComponent<AudioListener>("AudioListener");
+
+    registerEnum<RewardOutcome>("RewardOutcome", {{"Completed", RewardOutcome::Completed}, {"Skipped", RewardOutcome::Skipped},
+                                                  {"Failed", RewardOutcome::Failed}});
+    registerEnum<AdSelection>("AdSelection", {{"Order", AdSelection::Order}, {"Percentages", AdSelection::Percentages}});
+    registerRecord<AdNetworkSettings>("AdNetworkSettings");
+    registerRecord<AdSettings>("AdSettings");
 
     registerComponent<Canvas>("Canvas");
     registerComponent<RectLayout>("RectLayout");

@@ -14,6 +14,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Platform.h"
 
 namespace app {
 
@@ -46,6 +48,10 @@ int runHeadless(const Options& o) {
         }
         script = std::make_unique<engine::InputScript>(std::move(*loaded));
     }
+
+    engine::platform::set({o.platform, o.dev});
+    const fs::path stateDir = o.dataDir.empty() ? engine::paths::userStateDir() : fs::path(o.dataDir);
+    engine::analytics::setFile(stateDir / "analytics.jsonl");
 
     const std::uint64_t seed = o.seed ? *o.seed : seedFromClock();
     engine::Random::seed(seed);

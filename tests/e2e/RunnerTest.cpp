@@ -61,6 +61,7 @@ TEST_F(RunnerTest, BadCommandLinesGiveOneLineErrorsAndExitCode2) {
     };
     for (const Case& c : {Case{"--bogus", "unknown option '--bogus'"}, Case{"--frames ten", "--frames needs a whole number"},
                           Case{"--dt 0", "--dt needs a positive number"}, Case{"--scene", "--scene needs a scene name"},
+                          Case{"--platform windows", "--platform needs desktop, android or ios"},
                           Case{"--headless --input /nonexistent/script.txt", "cannot read input script"},
                           Case{"--headless --scene no_such_scene --frames 1 " + dataDir(), "cannot load the scene"}}) {
         const RunResult r = vextral(c.args);
