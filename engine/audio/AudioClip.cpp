@@ -20,6 +20,9 @@ std::uint16_t u16(std::span<const std::uint8_t> b, std::size_t at) {
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
+void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
     out.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -98,9 +101,10 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
     const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
     std::vector<std::uint8_t> out;
     out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    putTag(out, "RIFF");
     put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
     put32(out, 16);
     put16(out, 1);
     put16(out, static_cast<std::uint16_t>(clip.channels));
@@ -108,7 +112,7 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
     put32(out, static_cast<std::uint32_t>(clip.sampleRate * clip.channels * 2));
     put16(out, static_cast<std::uint16_t>(clip.channels * 2));
     put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putTag(out, "data");
     put32(out, dataBytes);
     for (std::int16_t s : clip.samples) put16(out, static_cast<std::uint16_t>(s));
     return out;
