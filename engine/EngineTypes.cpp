@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/services/AdNetworks.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Widgets.h"
@@ -30,6 +31,7 @@ void registerEngineTypes() {
                                           {"Cylinder", Primitive::Cylinder}, {"Plane", Primitive::Plane}});
     registerComponent<Camera>("Camera");
     registerComponent<MeshRenderer>("MeshRenderer");
+    registerComponent<ParticleEmitter>("ParticleEmitter");
 
     registerEnum<ImageType>("ImageType", {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
     registerEnum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},

@@ -59,6 +59,8 @@ struct Vec3 {
     static Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t);
     // Moves a towards b by at most maxDelta, never past b.
     static Vec3 moveTowards(Vec3 a, Vec3 b, float maxDelta);
+    // Turns `current` towards `target` by at most maxRadians (keeping its length); the target when within.
+    static Vec3 rotateTowards(Vec3 current, Vec3 target, float maxRadians);
     // Angle between two directions in degrees (0 when either is zero).
     static float angle(Vec3 a, Vec3 b);
 

@@ -44,13 +44,13 @@ void World::runFrame(double realSeconds, const std::function<void()>& render) {
     input_.beginFrame();
     if (inputSource_) inputSource_->feed(input_, time_.frameCount() - 1);
     if (input_.quitRequested()) quitRequested_ = true;
-    for (WorldSystem* s : systems_) s->afterInput(*this);
+    forEachSystem([&](WorldSystem& s) { s.afterInput(*this); });
 
     while (time_.physicsStepDue()) {
         runStarts();
         time_.beginPhysicsStep();
         runHooks(PhysicsList);
-        for (WorldSystem* s : systems_) s->physicsStep(*this, time_.fixedDeltaTime());
+        forEachSystem([&](WorldSystem& s) { s.physicsStep(*this, time_.fixedDeltaTime()); });
         scheduler_.resumePhysicsWaits();
         time_.endPhysicsStep();
     }
@@ -61,10 +61,10 @@ void World::runFrame(double realSeconds, const std::function<void()>& render) {
     scheduler_.resumeFrameWaits();
     delayedCalls_.runDue();
 
-    for (WorldSystem* s : systems_) s->animate(*this, time_.deltaTime());
+    forEachSystem([&](WorldSystem& s) { s.animate(*this, time_.deltaTime()); });
 
     runHooks(LateList);
-    for (WorldSystem* s : systems_) s->endFrame(*this);
+    forEachSystem([&](WorldSystem& s) { s.endFrame(*this); });
     if (render) render();
 
     const double now = time_.timeAsDouble();

@@ -125,6 +125,12 @@ private:
     enum HookList { FrameList, PhysicsList, LateList, HookListCount };
 
     Entity* newEntity(std::string name, Entity* parent, bool dormant, int scene);
+    // By index: a system's callback may bring another system into being (the first sound of a run
+    // creates the audio system), which then joins this very pass.
+    template <class F>
+    void forEachSystem(F&& call) {
+        for (std::size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
+    }
     Component* attach(Entity& entity, const TypeInfo& type);
     void awaken(Entity& root);
     void setActive(Entity& e, bool active);

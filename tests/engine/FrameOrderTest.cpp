@@ -208,3 +208,26 @@ TEST_F(FrameOrderTest, AnExceptionInAHookIsLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system that brings another into being the first time it runs, as a first sound brings in audio.
+struct LateSystem : engine::WorldSystem {
+    explicit LateSystem(engine::World&) {}
+    int ends = 0;
+    void endFrame(engine::World&) override { ++ends; }
+};
+struct EagerSystem : engine::WorldSystem {
+    explicit EagerSystem(engine::World&) {}
+    void afterInput(engine::World& world) override {
+        for (int i = 0; i < 40; ++i) world.system<LateSystem>();  // the vector of systems grows meanwhile
+    }
+};
+
+TEST_F(FrameOrderTest, ASystemMadeDuringAnotherSystemsTurnJoinsThatFrame) {
+    world().system<EagerSystem>();
+    step(2);
+    EXPECT_EQ(world().system<LateSystem>().ends, 2);
+}
+
+}  // namespace
