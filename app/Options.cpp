@@ -16,7 +16,8 @@ bool parseNumber(const std::string& text, T& out) {
 
 std::string usage() {
     return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
-           "               [--data-dir DIR] [--content DIR] [--input FILE] [--platform desktop|android|ios] [--dev]\n"
+           "               [--data-dir DIR] [--content DIR] [--input FILE] [--report FILE|-]\n"
+           "               [--platform desktop|android|ios] [--dev]\n"
            "\n"
            "  --headless       run without a window, with a fixed frame time\n"
            "  --scene NAME     start in this scene instead of the first of the build list\n"
@@ -27,6 +28,7 @@ std::string usage() {
            "  --data-dir DIR   where the preference store, logs and analytics live (default: the XDG folders)\n"
            "  --content DIR    the content folder (default: the one this build was made from)\n"
            "  --input FILE     an input script (see the README)\n"
+           "  --report FILE    write a JSON report of the world at exit (- for standard output)\n"
            "  --platform KIND  play by the rules of desktop (default), android or ios\n"
            "  --dev            a development build\n"
            "  --help, --version\n";
@@ -80,10 +82,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.seed = n;
-        } else if (a == "--data-dir" || a == "--content" || a == "--input") {
+        } else if (a == "--data-dir" || a == "--content" || a == "--input" || a == "--report") {
             const std::string* v = value("a path");
             if (!v) return std::nullopt;
-            (a == "--data-dir" ? o.dataDir : a == "--content" ? o.contentDir : o.inputScript) = *v;
+            (a == "--data-dir" ? o.dataDir : a == "--content" ? o.contentDir : a == "--input" ? o.inputScript : o.report) = *v;
         } else if (a == "--platform") {
             const std::string* v = value("desktop, android or ios");
             if (!v) return std::nullopt;

@@ -20,6 +20,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string inputScript;
+    std::string report;  // "-" for standard output
     engine::PlatformKind platform = engine::PlatformKind::Desktop;
     bool dev = false;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/demo/DemoComponents.h"
+#include "app/headless/Report.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -16,6 +17,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
+#include "game/registry.h"
 
 namespace app {
 
@@ -24,6 +26,13 @@ namespace fs = std::filesystem;
 namespace {
 // Without --frames or --seconds a run ends after this many frames, or earlier when the script quits.
 constexpr std::uint64_t defaultFrames = 600;
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
 
 std::uint64_t seedFromClock() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -55,6 +64,7 @@ int runHeadless(const Options& o) {
 
     const std::uint64_t seed = o.seed ? *o.seed : seedFromClock();
     engine::Random::seed(seed);
+    game::registerGameTypes();
     registerDemoComponents();
 
     engine::Resources resources(contentDir);
@@ -88,13 +98,27 @@ int runHeadless(const Options& o) {
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     const engine::Time& t = world.time();
-    std::printf("scene %s (seed %llu): %llu frames, %.2f s of game time, %llu physics steps, %zu entities\n",
+    // A report on standard output keeps it clean for the reader; the summary then goes to stderr.
+    std::FILE* summary = o.report == "-" ? stderr : stdout;
+    std::fprintf(summary, "scene %s (seed %llu): %llu frames, %.2f s of game time, %llu physics steps, %zu entities\n",
                 world.scenes().activeScene().name.c_str(), static_cast<unsigned long long>(seed),
                 static_cast<unsigned long long>(frames), t.timeAsDouble(),
                 static_cast<unsigned long long>(t.physicsStepCount()), world.entityCount());
     if (realSeconds > 0)
-        std::printf("simulated %.2f s in %.3f s of real time (%.0fx real time)\n", t.realtimeAsDouble(), realSeconds,
+        std::fprintf(summary, "simulated %.2f s in %.3f s of real time (%.0fx real time)\n", t.realtimeAsDouble(), realSeconds,
                     t.realtimeAsDouble() / realSeconds);
+
+    const nlohmann::json report = buildReport(world, frames);
+    if (report.contains("player")) std::fprintf(summary, "player: %s\n", report["player"].dump().c_str());
+    if (!o.report.empty()) {
+        const std::string text = report.dump(2) + "\n";
+        if (o.report == "-") {
+            std::fputs(text.c_str(), stdout);
+        } else if (!writeFile(o.report, text)) {
+            std::fprintf(stderr, "vextral: cannot write the report to %s\n", o.report.c_str());
+            return 2;
+        }
+    }
     return 0;
 }
 

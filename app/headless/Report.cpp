@@ -1,0 +1,55 @@
+#include "app/headless/Report.h"
+
+#include <variant>
+
+#include "engine/core/Log.h"
+#include "engine/object/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/core/HealthSystem.h"
+#include "game/core/UnitState.h"
+#include "game/player/PlayerMovement.h"
+
+namespace app {
+
+namespace {
+
+nlohmann::json vec(engine::Vec3 v) { return {v.x, v.y, v.z}; }
+
+nlohmann::json playerOf(engine::Entity& player) {
+    nlohmann::json p = {{"position", vec(player.transform().position())}};
+    if (const auto* state = player.getComponent<game::UnitState>()) p["state"] = game::unitStateName(state->currentState);
+    if (const auto* movement = player.getComponent<game::PlayerMovement>())
+        p["facing"] = game::directionName(movement->currentDirection);
+    if (const auto* health = player.getComponent<game::HealthSystem>()) {
+        p["hp"] = health->CurrentHp;
+        p["maxHp"] = health->MaxHp;
+    }
+    return p;
+}
+
+}  // namespace
+
+nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
+    const engine::Time& t = world.time();
+    nlohmann::json report = {
+        {"frames", frames},
+        {"time", t.timeAsDouble()},
+        {"realTime", t.realtimeAsDouble()},
+        {"timeScale", t.timeScale()},
+        {"physicsSteps", t.physicsStepCount()},
+        {"scene", world.scenes().activeScene().name},
+    };
+    if (engine::Entity* player = world.findWithTag(engine::Name("Player"))) report["player"] = playerOf(*player);
+    nlohmann::json prefs = nlohmann::json::object();
+    for (const auto& [key, value] : world.prefs().entries()) std::visit([&](const auto& v) { prefs[key] = v; }, value);
+    report["prefs"] = prefs;
+    nlohmann::json log = nlohmann::json::array();
+    const auto lines = engine::log::recent();
+    const std::size_t first = lines.size() > 50 ? lines.size() - 50 : 0;
+    for (std::size_t i = first; i < lines.size(); ++i)
+        log.push_back(std::string(engine::logLevelName(lines[i].level)) + ": " + lines[i].text);
+    report["log"] = log;
+    return report;
+}
+
+}  // namespace app

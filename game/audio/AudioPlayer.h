@@ -1,0 +1,56 @@
+#pragma once
+// The level's named-sound player: a table of named sounds, each with recorded variants. Effects play on
+// the shared source or, placed in the world, on a sound entity of their own that removes itself when the
+// clip ends; music plays on a new "Music" entity.
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/math/Vec.h"
+#include "engine/object/Component.h"
+
+namespace engine {
+class Entity;
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+struct AudioItem {
+    std::string name;
+    float volume = 1.0f;
+    float MinTimeBetweenCall = 0;
+    bool loop = false;
+    std::vector<engine::AudioClipRef> clip;
+    float lastTimePlayed = 0;
+
+    static void reflect(engine::TypeBuilder<AudioItem>& t);
+};
+
+namespace Brawlkit {
+
+class AudioPlayer : public engine::Component {
+public:
+    std::vector<AudioItem> AudioList;
+    engine::Ref<engine::AudioSource> source;
+    float musicVolume = 1.0f;
+    float sfxVolume = 1.0f;
+
+    void playSFX(const std::string& name);
+    void playSFXAtPosition(const std::string& name, engine::Vec3 worldPosition, engine::Entity* parent);
+    void playSFXAtPosition(const std::string& name, engine::Vec3 worldPosition);
+    void playMusic(const std::string& name);
+
+    void onCreate() override;
+    static void reflect(engine::TypeBuilder<AudioPlayer>& t);
+
+private:
+    void readEffectVolume();
+    // A variant of the item's clips, or nothing for an item without clips (a content error, logged).
+    engine::AudioClipRef pickVariant(const AudioItem& item) const;
+};
+
+}  // namespace Brawlkit
+}  // namespace game

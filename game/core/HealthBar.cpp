@@ -1,0 +1,61 @@
+#include "game/core/HealthBar.h"
+
+#include <algorithm>
+
+#include "engine/data/Reflect.h"
+#include "engine/object/Entity.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/HealthSystem.h"
+
+namespace game {
+
+void HealthBar::reflect(engine::TypeBuilder<HealthBar>& t) {
+    t.field("player_image_bar_to_fill", &HealthBar::player_image_bar_to_fill)
+        .field("enemy_image_bar_to_fill", &HealthBar::enemy_image_bar_to_fill)
+        .field("enemy_grey_bar", &HealthBar::enemy_grey_bar)
+        .field("nameField", &HealthBar::nameField)
+        .field("HpSlider", &HealthBar::HpSlider)
+        .field("isPlayer", &HealthBar::isPlayer)
+        .method("HideOnDestroy", &HealthBar::HideOnDestroy);
+}
+
+void HealthBar::onActivate() { HealthSystem::onHealthChange.add(this, &HealthBar::UpdateHealth); }
+
+void HealthBar::onDeactivate() { HealthSystem::onHealthChange.remove(this, &HealthBar::UpdateHealth); }
+
+void HealthBar::UpdateHealth(float percentage, engine::Entity* go) {
+    if (!go) return;
+    if (isPlayer) {
+        if (go->compareTag(engine::Name("Player")) && player_image_bar_to_fill) player_image_bar_to_fill->fillAmount = percentage;
+        return;
+    }
+    if (!go->compareTag(engine::Name("Enemy"))) return;
+    if (enemy_grey_bar) enemy_grey_bar->setEnabled(true);
+    if (enemy_image_bar_to_fill) {
+        enemy_image_bar_to_fill->setEnabled(true);
+        enemy_image_bar_to_fill->fillAmount = percentage;
+    }
+    // The enemy's display name comes from its actions component once enemies exist.
+    if (percentage == 0.0f) invoke(engine::Name("HideOnDestroy"), 2.0f);
+}
+
+void HealthBar::HideOnDestroy() {
+    if (HpSlider) HpSlider->entity().setActive(false);
+    if (!isPlayer && enemy_grey_bar) enemy_grey_bar->setEnabled(false);
+    if (nameField) nameField->text.clear();
+}
+
+void health_bar_controller::reflect(engine::TypeBuilder<health_bar_controller>& t) {
+    t.field("fg_object", &health_bar_controller::fg_object).method("change_health", &health_bar_controller::change_health);
+}
+
+void health_bar_controller::onCreate() { fg_image_bar = getComponent<engine::Image>(); }
+
+void health_bar_controller::change_health(int health_value) {
+    const float f = std::clamp(static_cast<float>(health_value) / 100.0f, 0.0f, 1.0f);
+    if (!fg_object) return;
+    fg_object->transform().setLocalScale({f, 1, 1});
+    fg_object->transform().setLocalPosition({-((1 - f) + 0.5f * (1 - f)), 0, 0});
+}
+
+}  // namespace game

@@ -1,0 +1,195 @@
+#include "game/core/UnitAnimator.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/data/Reflect.h"
+#include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/audio/GlobalAudioPlayer.h"
+#include "game/core/MathUtilities.h"
+
+namespace game {
+
+using engine::Name;
+using engine::Vec3;
+
+void UnitAnimator::reflect(engine::TypeBuilder<UnitAnimator>& t) {
+    t.field("is_player", &UnitAnimator::is_player)
+        .field("DustEffectLand", &UnitAnimator::DustEffectLand)
+        .field("DustEffectJump", &UnitAnimator::DustEffectJump)
+        .field("HitEffect", &UnitAnimator::HitEffect)
+        .field("DefendEffect", &UnitAnimator::DefendEffect)
+        .field("hit_sound", &UnitAnimator::hit_sound)
+        .field("animator", &UnitAnimator::animator)
+        .method("Ready", &UnitAnimator::Ready)
+        .method("Check4Hit", &UnitAnimator::Check4Hit)
+        .method("ShowHitEffect", &UnitAnimator::ShowHitEffect)
+        .method("ShowDefendEffect", &UnitAnimator::ShowDefendEffect)
+        .method("ShowDustEffectLand", &UnitAnimator::ShowDustEffectLand)
+        .method("ShowDustEffectJump", &UnitAnimator::ShowDustEffectJump)
+        .method("PlaySFX", &UnitAnimator::PlaySFX)
+        .method("StopSFX", &UnitAnimator::StopSFX)
+        .method("AddForce", &UnitAnimator::AddForce)
+        .method("CamShake", &UnitAnimator::CamShake)
+        .method("reload_end", &UnitAnimator::reload_end)
+        .method("destroy_me", &UnitAnimator::destroy_me)
+        .method("Show_Hurricane_Particles", &UnitAnimator::Show_Hurricane_Particles)
+        .method("Stop_Hurricane_Particles", &UnitAnimator::Stop_Hurricane_Particles)
+        .method("ShowInGameGUI", &UnitAnimator::ShowInGameGUI)
+        .method("HideGui", &UnitAnimator::HideGui)
+        .method("ShowGuiBack", &UnitAnimator::ShowGuiBack)
+        .method("Show_Sword_Trail", &UnitAnimator::Show_Sword_Trail)
+        .method("Draw_Sword", &UnitAnimator::Draw_Sword)
+        .method("UnDraw_Sword", &UnitAnimator::UnDraw_Sword)
+        .method("Show_Nina_Particles", &UnitAnimator::Show_Nina_Particles)
+        .method("start_Sonic_Action", &UnitAnimator::start_Sonic_Action)
+        .method("Show_Weapon", &UnitAnimator::Show_Weapon)
+        .method("slow_Time", &UnitAnimator::slow_Time)
+        .method("normalize_Time", &UnitAnimator::normalize_Time)
+        .method("FlickerSequence", &UnitAnimator::FlickerSequence);
+}
+
+void UnitAnimator::onCreate() {
+    if (!animator) animator = getComponent<engine::Animator>();
+    scene_index = world().scenes().activeScene().buildIndex;
+    if (inShowcaseScene()) AS = getComponentInParent<engine::AudioSource>();
+}
+
+void UnitAnimator::SetAnimatorTrigger(const std::string& name) {
+    if (!inShowcaseScene() && animator) animator->setTrigger(name);
+}
+
+void UnitAnimator::SetAnimatorBool(const std::string& name, bool state) {
+    if (!inShowcaseScene() && animator) animator->setBool(name, state);
+}
+
+void UnitAnimator::SetAnimatorFloat(const std::string& name, float value) {
+    if (!inShowcaseScene() && animator) animator->setFloat(name, value);
+}
+
+void UnitAnimator::SetDirection(DIRECTION dir) {
+    if (!inShowcaseScene()) currentDirection = dir;
+}
+
+void UnitAnimator::spawnEffect(const engine::TemplateRef& effect, float height) {
+    if (inShowcaseScene() || !effect) return;
+    world().spawn(effect.name, transform().position() + Vec3::up() * height, engine::Quat::identity());
+}
+
+void UnitAnimator::ShowHitEffect() { spawnEffect(HitEffect, 1.6f); }
+void UnitAnimator::ShowDefendEffect() { spawnEffect(DefendEffect, 1.3f); }
+void UnitAnimator::ShowDustEffectLand() { spawnEffect(DustEffectLand, 0.13f); }
+void UnitAnimator::ShowDustEffectJump() { spawnEffect(DustEffectJump, 0.13f); }
+
+void UnitAnimator::toPlayerCombat(const char* method, const engine::MessageArg& arg) {
+    if (!entity().sendMessage(Name(method), arg))
+        engine::log::warning("no player combat component found on gameObject '" + entity().name() + "'.");
+}
+
+void UnitAnimator::toPlayerCombatIfPresent(const char* method, const engine::MessageArg& arg) {
+    entity().sendMessage(Name(method), arg);
+}
+
+void UnitAnimator::Ready() {
+    if (inShowcaseScene()) return;
+    if (engine::Entity* parent = entity().parent()) parent->sendMessage(Name("Ready"));
+}
+
+void UnitAnimator::Check4Hit() {
+    if (inShowcaseScene()) {
+        if (animator && animator->isInState("gp") && !once) {
+            if (HitEffect) world().spawn(HitEffect.name, transform().position(), engine::Quat::identity());
+            once = true;
+            if (AS && hit_sound) AS->playOneShot(hit_sound);
+        }
+        startSequence(clearOnceLater());
+        return;
+    }
+    if (is_player) {
+        toPlayerCombat("CheckForHit");
+        return;
+    }
+    engine::Entity* parent = entity().parent();
+    if (!parent || !parent->sendMessage(Name("CheckForHit")))
+        engine::log::warning("no enemy AI component found on gameObject '" + entity().name() + "'.");
+}
+
+engine::Sequence UnitAnimator::clearOnceLater() {
+    co_await engine::wait_seconds(1.0f);
+    once = false;
+}
+
+void UnitAnimator::PlaySFX(const std::string& name) {
+    if (!inShowcaseScene()) GlobalAudioPlayer::PlaySFXAtPosition(name, transform().position() + Vec3::up());
+}
+
+void UnitAnimator::CamShake(float intensity) {
+    if (inShowcaseScene()) return;
+    if (engine::Camera* cam = engine::Camera::main(world())) cam->entity().sendMessage(Name("Shake"), intensity);
+}
+
+void UnitAnimator::reload_end() { SetAnimatorBool("reload_weapon", false); }
+
+void UnitAnimator::destroy_me() { entity().destroy(); }
+
+void UnitAnimator::Show_Hurricane_Particles() {
+    if (!inShowcaseScene() && is_player) toPlayerCombat("Show_particles", true);
+}
+void UnitAnimator::Stop_Hurricane_Particles() {
+    if (!inShowcaseScene() && is_player) toPlayerCombat("Show_particles", false);
+}
+void UnitAnimator::ShowInGameGUI() {
+    if (!inShowcaseScene() && is_player) toPlayerCombat("Show_Back_GUI");
+}
+void UnitAnimator::HideGui() {
+    if (!inShowcaseScene() && is_player) toPlayerCombatIfPresent("Hide_GUI");
+}
+void UnitAnimator::ShowGuiBack() {
+    if (!inShowcaseScene() && is_player) toPlayerCombatIfPresent("Show_Back_GUI");
+}
+void UnitAnimator::Show_Sword_Trail(int n) { toPlayerCombatIfPresent("ShowSwordTrail", n); }
+void UnitAnimator::Draw_Sword() { toPlayerCombatIfPresent("Draw_Sword"); }
+void UnitAnimator::UnDraw_Sword() { toPlayerCombatIfPresent("undraw"); }
+void UnitAnimator::Show_Nina_Particles() { toPlayerCombatIfPresent("showNinaParticles"); }
+void UnitAnimator::start_Sonic_Action() { toPlayerCombatIfPresent("Start_Super_Sonic_Action"); }
+
+void UnitAnimator::Show_Weapon() {
+    if (engine::Entity* player = world().findWithTag(Name("Player"))) player->sendMessage(Name("Show_Weapon"));
+}
+
+void UnitAnimator::slow_Time() { world().time().setTimeScale(0.1f); }
+void UnitAnimator::normalize_Time() { world().time().setTimeScale(1.0f); }
+
+void UnitAnimator::FlickerSequence(float delayBeforeStart) {
+    if (!inShowcaseScene()) startSequence(flicker(delayBeforeStart));
+}
+
+engine::Sequence UnitAnimator::flicker(float delayBeforeStart) {
+    co_await engine::wait_seconds(delayBeforeStart);
+    if (!is_player) {
+        entity().sendMessage(Name("BeamOut"), false);
+        invoke(Name("destroy_me"), 1.0f);
+        co_return;
+    }
+    std::vector<engine::Ref<engine::MeshRenderer>> renderers;
+    for (engine::MeshRenderer* r : entity().getComponentsInChildren<engine::MeshRenderer>(true)) renderers.emplace_back(r);
+    if (renderers.empty()) {
+        destroy_me();
+        co_return;
+    }
+    for (float t = 0; t < 1;) {
+        const float frequency = 15 + (35 - 15) * MathUtilities::Coserp(0, 1, t);
+        const bool visible = std::sin(frequency * world().time().time()) > 0;
+        for (const auto& r : renderers)
+            if (r) r->setEnabled(visible);
+        t += world().time().deltaTime() * 0.5f;
+        co_await engine::next_frame();
+    }
+    for (const auto& r : renderers)
+        if (r) r->setEnabled(false);
+    destroy_me();
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/enemies/TimeToLive.h"
+
+#include "engine/data/Reflect.h"
+#include "engine/object/World.h"
+
+namespace game {
+
+void TimeToLive::reflect(engine::TypeBuilder<TimeToLive>& t) { t.field("LifeTime", &TimeToLive::LifeTime); }
+
+void TimeToLive::onStart() { world().destroyAfter(&entity(), LifeTime); }
+
+}  // namespace game

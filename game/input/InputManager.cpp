@@ -1,0 +1,98 @@
+#include "game/input/InputManager.h"
+
+#include "engine/core/Resets.h"
+#include "engine/data/Reflect.h"
+#include "engine/object/World.h"
+#include "game/meta/UIManager.h"
+
+namespace game {
+
+InputManager::InputEventHandler InputManager::onInputEvent;
+InputManager::CombatInputEventHandler InputManager::onCombatInputEvent;
+bool InputManager::defendKeyDown = false;
+
+namespace {
+[[maybe_unused]] const bool registered = engine::resets::add("InputManager", [] {
+    InputManager::onInputEvent.clear();
+    InputManager::onCombatInputEvent.clear();
+    InputManager::defendKeyDown = false;
+});
+const engine::Name joypadLeftRight("Joypad Left-Right");
+const engine::Name joypadUpDown("Joypad Up-Down");
+}  // namespace
+
+void InputManager::reflect(engine::TypeBuilder<InputManager>& t) {
+    t.field("UseKeyboardInput", &InputManager::UseKeyboardInput)
+        .field("UseJoypadInput", &InputManager::UseJoypadInput)
+        .field("UseTouchScreenInput", &InputManager::UseTouchScreenInput)
+        .field("Left", &InputManager::Left)
+        .field("Right", &InputManager::Right)
+        .field("Up", &InputManager::Up)
+        .field("Down", &InputManager::Down)
+        .field("PunchKey", &InputManager::PunchKey)
+        .field("KickKey", &InputManager::KickKey)
+        .field("DefendKey", &InputManager::DefendKey)
+        .field("JumpKey", &InputManager::JumpKey)
+        .field("JoypadPunch", &InputManager::JoypadPunch)
+        .field("JoypadKick", &InputManager::JoypadKick)
+        .field("JoypadDefend", &InputManager::JoypadDefend)
+        .field("JoypadJump", &InputManager::JoypadJump)
+        .method("EnableDisableTouchScrn", &InputManager::EnableDisableTouchScrn);
+}
+
+void InputManager::InputEvent(engine::Vec2 d) {
+    if (!onInputEvent.empty()) onInputEvent.raise(d);
+}
+
+void InputManager::CombatInputEvent(INPUTACTION action) {
+    if (!onCombatInputEvent.empty()) onCombatInputEvent.raise(action);
+}
+
+void InputManager::onStart() {
+    _UIManager = world().findComponent<UIManager>();
+    UseTouchScreenInput = true;
+    UseKeyboardInput = false;
+}
+
+void InputManager::onFrame() {
+    const engine::Input& input = world().input();
+    if (UseKeyboardInput) {
+        const float x = input.getKey(Right) ? 1.0f : input.getKey(Left) ? -1.0f : 0.0f;
+        const float y = input.getKey(Down) ? -1.0f : input.getKey(Up) ? 1.0f : 0.0f;
+        dir = {x, y};
+        InputEvent(dir);
+        if (input.getKeyDown(PunchKey)) CombatInputEvent(INPUTACTION::PUNCH);
+        if (input.getKeyDown(KickKey)) CombatInputEvent(INPUTACTION::KICK);
+        if (input.getKeyDown(JumpKey)) CombatInputEvent(INPUTACTION::JUMP);
+        defendKeyDown = input.getKey(DefendKey);
+    }
+    if (UseJoypadInput) {
+        // The stick takes the direction while deflected and zeroes it on release; otherwise the
+        // on-screen joystick keeps it, so both steer in a scene that enables the joypad.
+        const engine::Vec2 axes{input.getAxis(joypadLeftRight), input.getAxis(joypadUpDown)};
+        const bool deflected = axes != engine::Vec2{};
+        if (deflected || joypadSteering_) dir = axes;
+        joypadSteering_ = deflected;
+        InputEvent(dir.normalized());
+        if (input.getKeyDown(JoypadPunch)) CombatInputEvent(INPUTACTION::PUNCH);
+        if (input.getKeyDown(JoypadKick)) CombatInputEvent(INPUTACTION::KICK);
+        if (input.getKey(JoypadJump)) CombatInputEvent(INPUTACTION::JUMP);
+        defendKeyDown = input.getKey(JoypadDefend);
+    }
+    EnableDisableTouchScrn(UseTouchScreenInput);
+}
+
+void InputManager::EnableDisableTouchScrn(bool state) {
+    InputEvent(dir.normalized());
+    if (!_UIManager) _UIManager = world().findComponent<UIManager>();
+    if (!_UIManager) return;
+    if (!state && TouchScreenActive) {
+        TouchScreenActive = false;
+        _UIManager->CloseMenu("TouchScreenControls");
+    } else if (state && !TouchScreenActive) {
+        _UIManager->ShowMenu("TouchScreenControls", false);
+        TouchScreenActive = true;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#include "game/level/game_starter.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/Reflect.h"
+#include "engine/object/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "game/meta/game_data.h"
+
+namespace game {
+
+void game_starter::reflect(engine::TypeBuilder<game_starter>& t) {
+    t.field("PlayerTemplates", &game_starter::PlayerTemplates)
+        .field("levels", &game_starter::levels)
+        .field("level_start_panel", &game_starter::level_start_panel)
+        .field("ingame_panel", &game_starter::ingame_panel)
+        .field("vocals_sound", &game_starter::vocals_sound)
+        .field("camera_obj", &game_starter::camera_obj)
+        .field("info", &game_starter::info)
+        .method("start_the_game", &game_starter::start_the_game);
+}
+
+int game_starter::environmentIndex(int n, int count) {
+    if (count <= 0) return -1;
+    if (n == 21) return count - 1;
+    if (n > 3) return count > 1 ? engine::Random::range(0, count - 1) : 0;
+    return n >= 0 && n < count ? n : -1;
+}
+
+void game_starter::onCreate() {
+    engine::World& w = world();
+    w.time().setTimeScale(0);
+    if (level_start_panel) level_start_panel->setActive(true);
+
+    game_data& data = game_data::Instance(w);
+    int character = data.ist_character_no();
+    // A stored selection without a template would index past the list: the first character plays instead.
+    if (character < 0 || character >= static_cast<int>(PlayerTemplates.size()) || !PlayerTemplates[static_cast<std::size_t>(character)]) {
+        engine::log::error("no player template for character " + std::to_string(character) + "; playing character 1");
+        character = 1;
+    }
+    if (character < static_cast<int>(PlayerTemplates.size()) && PlayerTemplates[static_cast<std::size_t>(character)])
+        player_ = w.spawn(PlayerTemplates[static_cast<std::size_t>(character)].name, transform().position(), engine::Quat::identity());
+
+    const int n = data.level_no;
+    const int env = environmentIndex(n, static_cast<int>(levels.size()));
+    if (env >= 0 && levels[static_cast<std::size_t>(env)])
+        w.spawn(levels[static_cast<std::size_t>(env)].name, {}, engine::Quat::identity());
+    else
+        engine::log::error("no level environment for level " + std::to_string(n));
+
+    w.spawn("InputManager", {}, engine::Quat::identity());
+    ads_obj = w.findWithTag(engine::Name("ads_obj"));
+
+    engine::PrefStore& prefs = w.prefs();
+    if (!prefs.hasKey("info")) prefs.setInt("info", 0);
+    if (n == 1 && prefs.getInt("info") == 0) {
+        if (info) info->setActive(true);
+        prefs.setInt("info", 1);
+    }
+}
+
+void game_starter::onStart() {
+    if (camera_obj) camera_obj->setActive(true);
+}
+
+void game_starter::start_the_game() {
+    if (once_called) return;
+    once_called = true;
+    if (level_start_panel) level_start_panel->setActive(false);
+    engine::PrefStore& prefs = world().prefs();
+    if (game_data::Instance(world()).level_no == 1 && prefs.getInt("info") == 0) {
+        if (info) info->setActive(false);
+        prefs.setInt("info", 1);
+    }
+    if (ingame_panel) ingame_panel->setActive(true);
+    if (vocals_sound) vocals_sound->setActive(true);
+    world().time().setTimeScale(1);
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+// Starts a level: spawns the selected character and the level's environment, holds the game still
+// behind the start panel and lets it go when the player taps start.
+#include <vector>
+
+#include "engine/data/TemplateRef.h"
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+
+namespace engine {
+class Entity;
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+class game_starter : public engine::Component {
+public:
+    std::vector<engine::TemplateRef> PlayerTemplates;
+    std::vector<engine::TemplateRef> levels;  // the last one is level 21's
+    engine::Ref<engine::Entity> level_start_panel;
+    engine::Ref<engine::Entity> ingame_panel;
+    engine::Ref<engine::Entity> vocals_sound;
+    engine::Ref<engine::Entity> camera_obj;
+    engine::Ref<engine::Entity> info;
+    bool once_called = false;
+    engine::Ref<engine::Entity> ads_obj;
+
+    // The environment of level n among `count` entries: n = 21 the last, n > 3 a random one of the
+    // others, else entry n; -1 when there is nothing to choose.
+    static int environmentIndex(int n, int count);
+
+    void start_the_game();
+    engine::Entity* player() const { return player_.get(); }
+
+    void onCreate() override;
+    void onStart() override;
+    static void reflect(engine::TypeBuilder<game_starter>& t);
+
+private:
+    engine::Ref<engine::Entity> player_;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// Named screens of the interface, shown one at a time (or over each other), with a fade-in of the whole
+// screen after each change. Persists across scene loads once created.
+#include <string>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Handle.h"
+#include "engine/sequence/Sequence.h"
+
+namespace engine {
+class Entity;
+class Image;
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+class UIFader : public engine::Component {
+public:
+    enum class FADE { FadeIn = 0, FadeOut = 1 };
+
+    engine::Ref<engine::Image> img;
+
+    // FadeIn: opaque to clear, then the image is disabled; FadeOut: clear to opaque.
+    void Fade(FADE direction, float duration, float delay);
+    static void reflect(engine::TypeBuilder<UIFader>& t);
+
+private:
+    engine::Sequence fade(FADE direction, float duration, float delay);
+};
+
+struct UI_Screen {
+    std::string UI_Name;
+    engine::Ref<engine::Entity> UI_Gameobject;
+
+    static void reflect(engine::TypeBuilder<UI_Screen>& t);
+};
+
+class UIManager : public engine::Component {
+public:
+    engine::Ref<UIFader> UI_fader;
+    std::vector<UI_Screen> UIMenus;
+    engine::Ref<engine::Entity> main_menu_title, level_selection_panel, character_selection_panel;
+
+    void ShowMenu(const std::string& name) { ShowMenu(name, true); }
+    void ShowMenu(const std::string& name, bool disableAllScreens);
+    void CloseMenu(const std::string& name);
+    void DisableAllScreens();
+    void continue_pressed();
+    void level_selected();
+
+    void onCreate() override;
+    static void reflect(engine::TypeBuilder<UIManager>& t);
+};
+
+}  // namespace game

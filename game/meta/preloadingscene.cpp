@@ -1,0 +1,75 @@
+#include "game/meta/preloadingscene.h"
+
+#include "engine/core/Resets.h"
+#include "engine/data/Reflect.h"
+#include "engine/object/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/services/Platform.h"
+#include "game/meta/show_values.h"
+
+namespace game {
+
+bool preloadingscene::ignore_country = false;
+
+namespace {
+[[maybe_unused]] const bool registered =
+    engine::resets::add("preloadingscene", [] { preloadingscene::ignore_country = false; });
+}  // namespace
+
+void preloadingscene::reflect(engine::TypeBuilder<preloadingscene>& t) {
+    t.field("default_coins", &preloadingscene::default_coins)
+        .field("doNotIncreaseCoins", &preloadingscene::doNotIncreaseCoins)
+        .field("doNotAlterDateChecker", &preloadingscene::doNotAlterDateChecker)
+        .field("can_show_direct_rate_us", &preloadingscene::can_show_direct_rate_us)
+        .field("can_ignour_country", &preloadingscene::can_ignour_country)
+        .field("date_checker", &preloadingscene::date_checker);
+}
+
+void preloadingscene::onCreate() {
+    // The release-date gate on `date_checker` is moved into the past here in development builds once the
+    // gate itself exists.
+    if (engine::platform::facts().developmentBuild) {
+        default_coins = doNotIncreaseCoins ? 20 : 999999;
+        can_ignour_country = true;
+    } else {
+        default_coins = 10;
+        can_ignour_country = false;
+    }
+}
+
+void preloadingscene::onStart() {
+    ignore_country = can_ignour_country;
+    firstRunStep();
+}
+
+void preloadingscene::firstRunStep() {
+    engine::PrefStore& prefs = world().prefs();
+    const int rateAnswer = can_show_direct_rate_us ? 1 : -1;
+    // One transaction: a first start that is cut short leaves either every default or none.
+    prefs.write([&](engine::PrefStore::Batch& b) {
+        auto setInt = [&](const char* key, int v) {
+            if (!prefs.hasKey(key)) b.setInt(key, v);
+        };
+        auto setFloat = [&](const char* key, float v) {
+            if (!prefs.hasKey(key)) b.setFloat(key, v);
+        };
+        setInt("level_start_count", 1);
+        setInt("consent", -1);
+        if (!prefs.hasKey("which_country")) b.setString("which_country", "");
+        setFloat("fake_loading_time_factor", 6.0f);
+        setInt("total_coins", default_coins);
+        setFloat("level_end_total_fps", 30.0f);
+        setFloat("sen_value", 0.5f);
+        setInt("air_strike_count", 2);
+        setInt("medic_pack_count", 2);
+        setInt("rocket_count", 15);
+        setInt("rate_us_pressed", 0);
+        setInt("yes_no_rate_us", rateAnswer);
+        setInt("levels_unlocked", 1);
+        setFloat("music_value", 1.0f);
+        setFloat("sound_value", 1.0f);
+    });
+    show_values::showAll(world());
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/meta/show_values.h"
+
+#include <string>
+
+#include "engine/data/Reflect.h"
+#include "engine/object/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/Widgets.h"
+
+namespace game {
+
+void show_values::reflect(engine::TypeBuilder<show_values>& t) {
+    t.field("type", &show_values::type).field("text", &show_values::text).method("show", &show_values::show);
+}
+
+void show_values::onCreate() {
+    const engine::PrefStore& prefs = world().prefs();
+    coins_count = prefs.getInt("total_coins");
+    medic = prefs.getInt("Player_Medic");
+    power = prefs.getInt("Intant_Power_Kill");
+    show();
+}
+
+void show_values::show() {
+    const engine::PrefStore& prefs = world().prefs();
+    int value = 0;
+    switch (type) {
+        case value_type::coins: value = coins_count = prefs.getInt("total_coins"); break;
+        case value_type::medic: value = medic = prefs.getInt("Player_Medic"); break;
+        case value_type::power: value = power = prefs.getInt("Intant_Power_Kill"); break;
+        default: return;
+    }
+    if (text) text->text = std::to_string(value);
+}
+
+void show_values::showAll(engine::World& world) {
+    for (show_values* label : world.findComponents<show_values>(true)) label->show();
+}
+
+}  // namespace game

@@ -1,0 +1,86 @@
+#include "game/registry.h"
+
+#include "engine/EngineTypes.h"
+#include "engine/animation/BehaviourRegistry.h"
+#include "engine/data/Reflect.h"
+#include "game/audio/AudioPlayer.h"
+#include "game/audio/AudioSettings.h"
+#include "game/core/DamageObject.h"
+#include "game/core/GameSettings.h"
+#include "game/core/HealthBar.h"
+#include "game/core/HealthSystem.h"
+#include "game/core/StateMachineFunctions.h"
+#include "game/core/UnitAnimator.h"
+#include "game/core/UnitState.h"
+#include "game/enemies/TimeToLive.h"
+#include "game/input/InputManager.h"
+#include "game/input/TouchControls.h"
+#include "game/level/LevelInit.h"
+#include "game/level/game_starter.h"
+#include "game/meta/UIManager.h"
+#include "game/meta/game_data.h"
+#include "game/meta/preloadingscene.h"
+#include "game/meta/show_values.h"
+#include "game/player/PlayerMovement.h"
+
+namespace game {
+
+void registerGameTypes() {
+    using engine::registerComponent;
+    using engine::registerRecord;
+    engine::registerEngineTypes();
+    registerUnitTypes();
+
+    // Unit model.
+    registerRecord<DamageObject>("DamageObject");
+    registerRecord<GameSettings>("GameSettings");
+    registerComponent<UnitState>("UnitState");
+    registerComponent<HealthSystem>("HealthSystem");
+    registerComponent<HealthBar>("HealthBar");
+    registerComponent<health_bar_controller>("health_bar_controller");
+    registerComponent<UnitAnimator>("UnitAnimator");
+    engine::registerStateBehaviour<StateMachineFunctions>("StateMachineFunctions");
+
+    // Input.
+    registerComponent<InputManager>("InputManager");
+    registerComponent<UIJoystick>("UIJoystick");
+    registerComponent<UIButton>("UIButton");
+    registerComponent<Control_Switcher>("Control_Switcher");
+    registerComponent<HandPointer>("HandPointer");
+
+    // Player.
+    registerComponent<PlayerMovement>("PlayerMovement");
+
+    // Level runtime.
+    registerComponent<LevelInit>("LevelInit");
+    registerComponent<game_starter>("game_starter");
+    registerComponent<TimeToLive>("TimeToLive");
+
+    // Meta-game.
+    registerComponent<game_data>("game_data");
+    engine::registerEnum<show_values::value_type>("show_values.value_type", {{"coins", show_values::value_type::coins},
+                                                                             {"medic", show_values::value_type::medic},
+                                                                             {"power", show_values::value_type::power}});
+    registerComponent<show_values>("show_values");
+    registerComponent<preloadingscene>("preloadingscene");
+    engine::registerEnum<UIFader::FADE>("UIFader.FADE", {{"FadeIn", UIFader::FADE::FadeIn}, {"FadeOut", UIFader::FADE::FadeOut}});
+    registerComponent<UIFader>("UIFader");
+    registerRecord<UI_Screen>("UI_Screen");
+    registerComponent<UIManager>("UIManager");
+
+    // Audio.
+    registerRecord<AudioItem>("AudioItem");
+    registerComponent<Brawlkit::AudioPlayer>("Brawlkit.AudioPlayer");
+    registerComponent<GameManager1>("GameManager1");
+    registerComponent<AudioPause>("AudioPause");
+    registerComponent<music_sound_on_off>("music_sound_on_off");
+    registerComponent<play_fx>("play_fx");
+    registerComponent<sprite_switch>("sprite_switch");
+    registerComponent<music_value>("music_value");
+    registerComponent<sound_value>("sound_value");
+    registerComponent<Sounds_Manager_NEW>("Sounds_Manager_NEW");
+    registerComponent<ParticleSound>("ParticleSound");
+    registerComponent<PlaySFXOnStart>("PlaySFXOnStart");
+}
+
+}  // namespace game
