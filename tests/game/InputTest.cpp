@@ -1,0 +1,164 @@
+// The input manager and the touch controls: what each device and control turns into.
+#include <vector>
+
+#include "GameWorld.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/RectLayout.h"
+#include "game/input/InputManager.h"
+#include "game/input/TouchControls.h"
+#include "game/player/PlayerCombat.h"
+
+namespace {
+
+using engine::PointerPhase;
+using engine::Vec2;
+using game::INPUTACTION;
+using game::InputManager;
+
+// A joystick area of 400 x 400 around (300, 300), radius 40, and three buttons.
+constexpr const char* controls = R"({"entities": [
+  {"name": "Input", "components": [{"type": "InputManager"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Stick", "components": [
+      {"type": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 300], "sizeDelta": [400, 400]}},
+      {"type": "Image"}, {"type": "UIJoystick", "fields": {"handle": "Canvas/Stick/Knob", "radius": 40}}],
+     "children": [{"name": "Knob", "components": [{"type": "RectLayout", "fields": {"sizeDelta": [50, 50]}}]}]},
+    {"name": "punch", "components": [
+      {"type": "RectLayout", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-200, 200], "sizeDelta": [100, 100]}},
+      {"type": "Image"}, {"type": "UIButton", "fields": {"actionDown": "PUNCH"}}]},
+    {"name": "fire", "components": [
+      {"type": "RectLayout", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-400, 200], "sizeDelta": [100, 100]}},
+      {"type": "Image"}, {"type": "UIButton", "fields": {"actionDown": "SWORDATTACK", "actionUp": "KICK", "weapon_bool": true}}]},
+    {"name": "defend", "components": [
+      {"type": "RectLayout", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-600, 200], "sizeDelta": [100, 100]}},
+      {"type": "Image"}, {"type": "UIButton", "fields": {"updateEveryFrame": true}}]}
+  ]}
+]})";
+
+class InputTest : public testing_support::GameTest {
+protected:
+    void SetUp() override {
+        loadScene("controls", controls);
+        InputManager::onInputEvent.add(this, [this](Vec2 d) { moves.push_back(d); });
+        InputManager::onCombatInputEvent.add(this, [this](INPUTACTION a) { actions.push_back(a); });
+        step();  // before the first frame, the manager settles its devices
+    }
+    void TearDown() override {
+        InputManager::onInputEvent.remove(this);
+        InputManager::onCombatInputEvent.remove(this);
+    }
+    InputManager& manager() { return *world().findComponent<InputManager>(); }
+    // Runs one frame with these events, from a script of a single frame.
+    void frame(const std::string& events) {
+        std::string error, text;
+        for (std::size_t at = 0; at < events.size();) {
+            const std::size_t end = events.find(';', at);
+            text += std::to_string(world().time().frameCount()) + " " + events.substr(at, end - at) + "\n";
+            at = end == std::string::npos ? events.size() : end + 1;
+        }
+        auto script = engine::InputScript::parse(text, error);
+        ASSERT_TRUE(script) << error;
+        world().setInputSource(&*script);
+        moves.clear();
+        actions.clear();
+        step();
+        world().setInputSource(nullptr);
+    }
+    Vec2 lastMove() const { return moves.empty() ? Vec2{-99, -99} : moves.back(); }
+
+    std::vector<Vec2> moves;
+    std::vector<INPUTACTION> actions;
+};
+
+TEST_F(InputTest, TouchIsOnAndTheKeyboardOffBeforeTheFirstFrame) {
+    EXPECT_TRUE(manager().UseTouchScreenInput);
+    EXPECT_FALSE(manager().UseKeyboardInput);
+    frame("key right down;key z down");
+    EXPECT_EQ(lastMove(), (Vec2{0, 0}));
+    EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(InputTest, AnyDeflectionOfTheStickIsFullSpeedAndTheKnobStaysInItsRadius) {
+    for (float dx : {1.0f, 40.0f, 300.0f}) {
+        frame("pointer down 300 300;pointer move " + std::to_string(300 + dx) + " 300");
+        EXPECT_NEAR(lastMove().length(), 1.0f, 1e-5) << dx;
+        EXPECT_NEAR(lastMove().x, 1.0f, 1e-5) << dx;
+        const auto* knob = world().find("Canvas/Stick/Knob")->getComponent<engine::RectLayout>();
+        EXPECT_LE(knob->anchoredPosition.length(), 40.0f + 1e-3f) << dx;
+        frame("pointer up 300 300");
+        frame("");
+        EXPECT_EQ(lastMove(), (Vec2{0, 0})) << "a released stick stops the next frame";
+    }
+    EXPECT_EQ(world().find("Canvas/Stick")->getComponent<game::UIJoystick>()->Coordinates().length() <= 1.0f, true);
+}
+
+TEST_F(InputTest, WhileThePlayerIsRootedDraggingDoesNotSteer) {
+    frame("pointer down 300 300");
+    game::PlayerCombat::stop_Moving = true;
+    frame("pointer move 360 300");
+    EXPECT_EQ(lastMove(), (Vec2{0, 0}));
+    game::PlayerCombat::stop_Moving = false;
+    frame("pointer move 360 310");
+    EXPECT_NEAR(lastMove().length(), 1.0f, 1e-5);
+}
+
+TEST_F(InputTest, ButtonsRaiseTheirActionsOnPressAndRelease) {
+    frame("click punch");
+    EXPECT_EQ(actions, (std::vector<INPUTACTION>{INPUTACTION::PUNCH, INPUTACTION::NONE})) << "NONE on release reaches no one";
+    // A weapon button repeats while held and raises its release action once.
+    frame("pointer down 1520 200");
+    EXPECT_EQ(actions, (std::vector<INPUTACTION>{INPUTACTION::SWORDATTACK}));
+    frame("");
+    EXPECT_EQ(actions, (std::vector<INPUTACTION>{INPUTACTION::SWORDATTACK}));
+    frame("pointer up 1520 200");
+    EXPECT_EQ(actions, (std::vector<INPUTACTION>{INPUTACTION::KICK}));
+    // The defend button holds the defend flag while pressed.
+    frame("pointer down 1320 200");
+    EXPECT_TRUE(InputManager::isDefendKeyDown());
+    frame("pointer up 1320 200");
+    EXPECT_FALSE(InputManager::isDefendKeyDown());
+}
+
+TEST_F(InputTest, TheKeyboardMovesRightOverLeftAndDownOverUp) {
+    manager().UseKeyboardInput = true;
+    world().find("Canvas/defend")->setActive(false);  // an on-screen defend button would rewrite the flag each frame
+    frame("key left down;key right down;key up down;key down down");
+    EXPECT_EQ(moves.front(), (Vec2{1, -1})) << "the keyboard's own raise is not normalised";
+    EXPECT_NEAR(lastMove().length(), 1.0f, 1e-5);
+    frame("key z press;key c down");
+    EXPECT_EQ(actions, (std::vector<INPUTACTION>{INPUTACTION::PUNCH}));
+    EXPECT_TRUE(InputManager::isDefendKeyDown());
+}
+
+TEST_F(InputTest, TheJoypadSteersAndHoldingJumpRaisesItEveryFrame) {
+    manager().UseJoypadInput = true;
+    frame("axis \"Joypad Left-Right\" 0.2;axis \"Joypad Up-Down\" 0.2;joybutton 0 down;joybutton 2 down");
+    EXPECT_NEAR(lastMove().length(), 1.0f, 1e-5);
+    EXPECT_EQ(actions, (std::vector<INPUTACTION>{INPUTACTION::PUNCH, INPUTACTION::JUMP}));
+    frame("");
+    EXPECT_EQ(actions, (std::vector<INPUTACTION>{INPUTACTION::JUMP}));
+    frame("axis \"Joypad Left-Right\" 0;axis \"Joypad Up-Down\" 0");
+    EXPECT_EQ(lastMove(), (Vec2{0, 0})) << "releasing the pad stops the unit";
+    // With the pad at rest, the on-screen stick still steers.
+    frame("pointer down 300 300;pointer move 250 300");
+    EXPECT_NEAR(lastMove().x, -1.0f, 1e-5);
+}
+
+TEST_F(InputTest, TheSwapButtonTradesTheButtonSets) {
+    loadScene("swap", R"({"entities": [{"name": "Switch", "components": [{"type": "Control_Switcher",
+        "fields": {"CombatBtns": "Combat", "WeaponBtns": "Weapons"}}]}, {"name": "Combat"}, {"name": "Weapons", "active": false}]})");
+    auto* s = world().find("Switch")->getComponent<game::Control_Switcher>();
+    engine::Entity* combat = world().find("Combat");
+    s->switch_Controles();
+    EXPECT_EQ(game::Control_Switcher::current_Controles, 2);
+    EXPECT_FALSE(combat->activeSelf());
+    EXPECT_TRUE(world().find("Weapons")->activeSelf());
+    s->switch_Controles();
+    EXPECT_EQ(game::Control_Switcher::current_Controles, 1);
+    EXPECT_TRUE(combat->activeSelf());
+    game::Control_Switcher::current_Controles = 7;
+    s->switch_Controles();
+    EXPECT_TRUE(combat->activeSelf());
+}
+
+}  // namespace

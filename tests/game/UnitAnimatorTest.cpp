@@ -1,0 +1,143 @@
+// The animator bridge: its silence in the showcase scene, the death flicker and the end-of-state report.
+#include <string>
+#include <vector>
+
+#include "GameWorld.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/UnitAnimator.h"
+
+namespace {
+
+using engine::Name;
+using game::UnitAnimator;
+
+std::vector<std::string> received;
+
+class Receiver : public engine::Component {
+public:
+    void Ready() { received.push_back("Ready"); }
+    void CheckForHit() { received.push_back("CheckForHit"); }
+    void BeamOut(bool destroy) { received.push_back(destroy ? "BeamOut true" : "BeamOut false"); }
+    static void reflect(engine::TypeBuilder<Receiver>& t) {
+        t.method("Ready", &Receiver::Ready).method("CheckForHit", &Receiver::CheckForHit).method("BeamOut", &Receiver::BeamOut);
+    }
+};
+
+constexpr const char* controller = R"({
+  "parameters": [{"name": "Punch", "type": "trigger"}, {"name": "Guard", "type": "bool"}],
+  "layers": [{"name": "Base", "default": "gp",
+    "states": [{"name": "gp", "length": 0.5, "loop": true}, {"name": "Idle", "length": 1, "loop": true},
+               {"name": "Punch", "length": 0.3, "behaviours": [{"type": "StateMachineFunctions", "fields": {"NotifyAnimatorOnFinish": true}}]}],
+    "transitions": [{"from": "*", "to": "Punch", "conditions": [{"param": "Punch"}]},
+                    {"from": "Punch", "to": "Idle", "exitTime": 1.0}]}]
+})";
+
+// Scene 0 of the build list is the showcase; "1" is a level.
+class UnitAnimatorTest : public testing_support::GameTest {
+protected:
+    UnitAnimatorTest() {
+        engine::registerComponent<Receiver>("TestReceiver");
+        resources().addController("Unit", controller);
+        resources().addTemplate("Spark", R"({"name": "Spark"})");
+        resources().setBuildList({"showcase", "level"});
+        received.clear();
+    }
+    // A unit whose bridge sits on a child of an entity with the logic's receiver.
+    UnitAnimator* unitIn(const std::string& scene, bool player) {
+        const std::string json = std::string(R"({"entities": [{"name": "Unit", "components": [{"type": "TestReceiver"}], "children": [
+            {"name": "Model", "components": [{"type": "TestReceiver"}, {"type": "Animator", "fields": {"controller": "Unit"}},
+              {"type": "UnitAnimator", "fields": {"is_player": )") + (player ? "true" : "false") + R"(, "HitEffect": "Spark"}},
+              {"type": "MeshRenderer"}],
+             "children": [{"name": "Arm", "components": [{"type": "MeshRenderer"}]}]}]}]})";
+        loadScene(scene, json);
+        return world().find("Unit/Model")->getComponent<UnitAnimator>();
+    }
+    int sparks() const {
+        int n = 0;
+        for (const engine::Entity* e : const_cast<UnitAnimatorTest*>(this)->world().roots()) n += e->name() == "Spark" && !e->destroyQueued();
+        return n;
+    }
+};
+
+TEST_F(UnitAnimatorTest, InTheShowcaseNothingReachesTheStateMachineAndHitsShowOncePerSecond) {
+    UnitAnimator* bridge = unitIn("showcase", true);
+    EXPECT_EQ(bridge->scene_index, 0);
+    bridge->SetAnimatorTrigger("Punch");
+    bridge->SetAnimatorBool("Guard", true);
+    bridge->ShowHitEffect();
+    step();
+    EXPECT_TRUE(bridge->animator->isInState("gp"));
+    EXPECT_FALSE(bridge->animator->getBool(Name("Guard")));
+    EXPECT_EQ(sparks(), 0);
+    bridge->Check4Hit();
+    bridge->Check4Hit();
+    EXPECT_EQ(sparks(), 1) << "the showcase hit effect shows at most once a second";
+    EXPECT_TRUE(received.empty()) << "nothing is passed to the unit's logic";
+    step(61);
+    bridge->Check4Hit();
+    EXPECT_EQ(sparks(), 2);
+}
+
+TEST_F(UnitAnimatorTest, InALevelEventsReachTheUnitsLogic) {
+    UnitAnimator* bridge = unitIn("level", false);
+    bridge->Check4Hit();  // an enemy's hit test is its parent's
+    bridge->Ready();
+    EXPECT_EQ(received, (std::vector<std::string>{"CheckForHit", "Ready"}));
+    bridge->ShowHitEffect();
+    step();
+    EXPECT_EQ(sparks(), 1);
+}
+
+TEST_F(UnitAnimatorTest, AMissingCombatComponentIsReported) {
+    loadScene("level", R"({"entities": [{"name": "Lonely", "components": [{"type": "UnitAnimator", "fields": {"is_player": true}}]}]})");
+    world().find("Lonely")->getComponent<UnitAnimator>()->Check4Hit();
+    EXPECT_TRUE(log_.contains("no player combat component found on gameObject 'Lonely'."));
+}
+
+TEST_F(UnitAnimatorTest, LeavingAStateThatReportsItsEndSendsReady) {
+    UnitAnimator* bridge = unitIn("level", true);
+    bridge->SetAnimatorTrigger("Punch");
+    step();
+    EXPECT_TRUE(bridge->animator->isInState("Punch"));
+    received.clear();
+    step(25);
+    EXPECT_TRUE(bridge->animator->isInState("Idle"));
+    // Once to the bridge's own entity, and once more to the parent, where the bridge passes it on.
+    EXPECT_EQ(std::count(received.begin(), received.end(), "Ready"), 2);
+}
+
+TEST_F(UnitAnimatorTest, APlayersDeathFlickerSpeedsUpForTwoSecondsThenRemovesTheUnit) {
+    UnitAnimator* bridge = unitIn("level", true);
+    const engine::Ref<engine::Entity> model(&bridge->entity());
+    const engine::Ref<engine::MeshRenderer> arm(world().find("Unit/Model/Arm")->getComponent<engine::MeshRenderer>());
+    bridge->FlickerSequence(0.5f);
+    int flips = 0;
+    bool last = arm->enabled();
+    // 0.5 s of waiting, then 2 s of flicker: 150 frames in all.
+    for (int i = 0; i < 147; ++i) {
+        step();
+        if (arm->enabled() != last) ++flips;
+        last = arm->enabled();
+    }
+    EXPECT_TRUE(model) << "still flickering just before the end";
+    EXPECT_GT(flips, 10);
+    step(4);
+    EXPECT_FALSE(model);
+    EXPECT_FALSE(arm);
+}
+
+TEST_F(UnitAnimatorTest, AnEnemysFlickerBeamsOutAndGoesASecondLater) {
+    UnitAnimator* bridge = unitIn("level", false);
+    const engine::Ref<engine::Entity> model(&bridge->entity());
+    // The beam controller sits beside the bridge.
+    bridge->FlickerSequence(0.2f);
+    step(13);
+    EXPECT_EQ(std::count(received.begin(), received.end(), "BeamOut false"), 1);
+    step(55);
+    EXPECT_TRUE(model);
+    step(10);
+    EXPECT_FALSE(model);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// Worlds for game tests: a small one with content given as text, and one on the game's real content
+// (levels, templates, sounds) with preferences in memory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "TestWorld.h"
+#include "engine/data/Resources.h"
+#include "engine/object/World.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/UISystem.h"
+#include "game/registry.h"
+
+namespace testing_support {
+
+class GameTest : public WorldTest {
+protected:
+    GameTest() { game::registerGameTypes(); }
+};
+
+class ContentTest : public ::testing::Test {
+protected:
+    ContentTest() : resources_(VEXTRAL_CONTENT_DIR), prefs_(engine::PrefStore::inMemory()) {
+        engine::resets::runAll();
+        game::registerGameTypes();
+    }
+    engine::World& world() {
+        if (!world_) world_ = std::make_unique<engine::World>(resources_, *prefs_);
+        return *world_;
+    }
+    engine::PrefStore& prefs() { return *prefs_; }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world().runFrame(1.0 / 60.0);
+    }
+    void load(const std::string& scene) { ASSERT_TRUE(world().scenes().loadNow(scene)) << scene; }
+    void click(const std::string& name) { ASSERT_TRUE(engine::UISystem::of(world()).click(name)) << name; }
+    engine::Entity* player() { return world().findWithTag(engine::Name("Player")); }
+
+    engine::LogCapture log_;
+
+private:
+    engine::Resources resources_;
+    std::unique_ptr<engine::PrefStore> prefs_;
+    std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace testing_support
