@@ -101,8 +101,9 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, engine::Vec3 worldP
         if (item.name != name) continue;
         found = true;
         // Inside the item's quiet time the whole request is dropped.
-        if (now - item.lastTimePlayed < item.MinTimeBetweenCall) return;
+        if (item.playedBefore && now - item.lastTimePlayed < item.MinTimeBetweenCall) return;
         item.lastTimePlayed = now;
+        item.playedBefore = true;
         const engine::AudioClipRef clip = pickVariant(item);
         engine::Entity* sound = world().createEntity(name, parent);
         sound->transform().setPosition(worldPosition);

@@ -25,6 +25,8 @@ struct AudioItem {
     bool loop = false;
     std::vector<engine::AudioClipRef> clip;
     float lastTimePlayed = 0;
+    // The quiet time counts from a play: the clock starts at 0, and a first play must not be dropped.
+    bool playedBefore = false;
 
     static void reflect(engine::TypeBuilder<AudioItem>& t);
 };

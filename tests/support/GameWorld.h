@@ -31,6 +31,7 @@ protected:
         return *world_;
     }
     engine::PrefStore& prefs() { return *prefs_; }
+    engine::Resources& resources() { return resources_; }
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world().runFrame(1.0 / 60.0);
     }
