@@ -1,50 +1,13 @@
 // The vextral executable, run headless as a player or a script would run it.
-#include <gtest/gtest.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
+
+#include "RunVextral.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode;
-    std::string out;  // stdout and stderr together
-};
-
-RunResult vextral(const std::string& args) {
-    const std::string cmd = std::string(VEXTRAL_EXE) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return {-1, "popen failed"};
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-class RunnerTest : public ::testing::Test {
-protected:
-    RunnerTest() {
-        dir_ = fs::temp_directory_path() / ("vextral-e2e-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~RunnerTest() override { fs::remove_all(dir_); }
-    std::string dataDir() const { return "--data-dir " + dir_.string(); }
-    std::string file(const std::string& name, const std::string& text) const {
-        const fs::path p = dir_ / name;
-        std::ofstream(p) << text;
-        return p.string();
-    }
-    fs::path dir_;
-};
+using testing_support::RunResult;
+using testing_support::vextral;
+using RunnerTest = testing_support::RunnerFixture;
 
 TEST_F(RunnerTest, HelpAndVersionExitCleanly) {
     const RunResult help = vextral("--help");

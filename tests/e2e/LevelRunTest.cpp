@@ -1,0 +1,106 @@
+// Headless runs of the level scene, driven by input scripts and read back from the report.
+#include <string>
+
+#include "RunVextral.h"
+
+namespace {
+
+using nlohmann::json;
+
+// The on-screen joystick's centre, in reference coordinates.
+constexpr const char* stickDown = "2 pointer down 260 260\n";
+
+class LevelRunTest : public testing_support::RunnerFixture {
+protected:
+    json level(int frames, const std::string& script) { return run("--scene 1 --frames " + std::to_string(frames), script); }
+    static float x(const json& r) { return r["player"]["position"][0].get<float>(); }
+    static float y(const json& r) { return r["player"]["position"][1].get<float>(); }
+    static std::string state(const json& r) { return r["player"]["state"].get<std::string>(); }
+};
+
+TEST_F(LevelRunTest, BeforeStartTheGameStandsStill) {
+    const json r = level(60, "0 axis \"Joypad Left-Right\" 1\n20 pointer down 260 260\n21 pointer move 400 260\n");
+    EXPECT_EQ(r["timeScale"], 0.0);
+    EXPECT_EQ(r["time"], 0.0);
+    EXPECT_EQ(r["physicsSteps"], 0);
+    EXPECT_NEAR(x(r), 0.0f, 1e-4);
+    EXPECT_EQ(r["prefs"]["info"], 1);
+}
+
+TEST_F(LevelRunTest, HoldingTheStickOrThePadRightForASecondWalksScreenRight) {
+    struct Case {
+        const char* what;
+        std::string hold, release;
+    };
+    for (const Case& c : {Case{"stick", std::string(stickDown) + "3 pointer move 420 260\n", "63 pointer up 420 260\n"},
+                          Case{"pad", "3 axis \"Joypad Left-Right\" 1\n", "63 axis \"Joypad Left-Right\" 0\n"}}) {
+        const std::string script = "0 click start_btn\n" + c.hold + c.release;
+        const json walking = level(63, script);
+        EXPECT_NEAR(x(walking), -3.0f, 0.2f) << c.what << ": about -walkSpeed in one second";
+        EXPECT_EQ(walking["player"]["facing"], "Right") << c.what;
+        EXPECT_EQ(state(walking), "WALK") << c.what;
+        // Frame 63 releases; by the end of frame 64 the unit is idle, and the step of frame 65 applies
+        // the stop that frame 64 asked for.
+        const json released = level(65, script);
+        const json stopped = level(66, script);
+        const json later = level(90, script);
+        EXPECT_EQ(state(released), "IDLE") << c.what;
+        EXPECT_NEAR(x(later), x(stopped), 1e-3) << c.what << ": nothing moves after the release";
+        EXPECT_EQ(later["timeScale"], 1.0) << c.what;
+    }
+}
+
+TEST_F(LevelRunTest, AJumpRisesLandsAndRecoversAndASecondJumpInTheAirIsIgnored) {
+    const std::string script = "0 click start_btn\n10 joybutton 0 press\n30 joybutton 0 press\n";
+    const json rising = level(25, script);
+    EXPECT_EQ(state(rising), "JUMPING");
+    EXPECT_GT(y(rising), 0.8f);
+    int landedAt = 0;
+    for (int f = 50; f <= 90 && !landedAt; f += 2)
+        if (state(level(f, script)) == "LAND") landedAt = f;
+    ASSERT_GT(landedAt, 0) << "the jump passes through LAND";
+    const json recovered = level(landedAt + 8, script);
+    EXPECT_EQ(state(recovered), "IDLE") << "idle once landRecoveryTime (0.1 s) has passed";
+    EXPECT_NEAR(y(recovered), 0.0f, 0.02f);
+    const json muchLater = level(landedAt + 60, script);
+    EXPECT_NEAR(y(muchLater), 0.0f, 0.02f) << "the second press came in the air and did nothing";
+}
+
+TEST_F(LevelRunTest, ACrateAndTheEdgeOfTheViewStopTheWalk) {
+    const json atCrate = level(200, std::string("0 click start_btn\n") + stickDown + "3 pointer move 100 260\n");
+    EXPECT_EQ(atCrate["player"]["facing"], "Left");
+    EXPECT_GT(x(atCrate), 2.0f);
+    EXPECT_LT(x(atCrate), 3.0f) << "stopped in front of the crate at x = 3.5";
+    const json atEdge = level(420, std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 260\n");
+    EXPECT_LT(x(atEdge), -8.0f);
+    EXPECT_GT(x(atEdge), -11.0f) << "stopped at the edge of the camera's view, before the wall at -14";
+    const json stillAtEdge = level(480, std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 260\n");
+    EXPECT_NEAR(x(stillAtEdge), x(atEdge), 1e-3);
+}
+
+TEST_F(LevelRunTest, TheKeyboardIsOffInTheLevel) {
+    const json r = level(60, "0 click start_btn\n2 key right down\n2 key left down\n");
+    EXPECT_NEAR(x(r), 0.0f, 1e-4);
+    EXPECT_EQ(state(r), "IDLE");
+}
+
+TEST_F(LevelRunTest, AFreshDataFolderHoldsTheFirstRunValuesAndASecondRunChangesNone) {
+    const json first = run("--scene preloading --frames 5");
+    const json expected = {{"level_start_count", 1},         {"consent", -1},         {"which_country", ""},
+                           {"fake_loading_time_factor", 6.0}, {"total_coins", 10},     {"level_end_total_fps", 30.0},
+                           {"sen_value", 0.5},              {"air_strike_count", 2}, {"medic_pack_count", 2},
+                           {"rocket_count", 15},            {"rate_us_pressed", 0},  {"yes_no_rate_us", -1},
+                           {"levels_unlocked", 1},          {"music_value", 1.0},    {"sound_value", 1.0}};
+    EXPECT_EQ(first["prefs"], expected);
+    const json second = run("--scene preloading --frames 5");
+    EXPECT_EQ(second["prefs"], expected);
+}
+
+TEST_F(LevelRunTest, TheSameSeedAndScriptGiveTheSameReport) {
+    const std::string script = std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 300\n40 joybutton 0 press\n";
+    const json a = level(120, script);
+    const json b = level(120, script);
+    EXPECT_EQ(a.dump(), b.dump());
+}
+
+}  // namespace
