@@ -1,7 +1,9 @@
 #include "app/headless/Report.h"
 
+#include <cstdio>
 #include <variant>
 
+#include "app/Session.h"
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PrefStore.h"
@@ -50,6 +52,15 @@ nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
         log.push_back(std::string(engine::logLevelName(lines[i].level)) + ": " + lines[i].text);
     report["log"] = log;
     return report;
+}
+
+bool writeReport(const std::string& path, const nlohmann::json& report) {
+    if (path.empty()) return true;
+    const std::string text = report.dump(2) + "\n";
+    if (path == "-") return std::fputs(text.c_str(), stdout) >= 0;
+    if (writeFile(path, text)) return true;
+    std::fprintf(stderr, "vextral: cannot write the report to %s\n", path.c_str());
+    return false;
 }
 
 }  // namespace app

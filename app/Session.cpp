@@ -1,0 +1,84 @@
+#include "app/Session.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/demo/DemoComponents.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Random.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Platform.h"
+#include "game/registry.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::uint64_t seedFromClock() {
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+}  // namespace
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameLimit) {
+    const fs::path contentDir = o.contentDir.empty() ? fs::path(VEXTRAL_CONTENT_DIR) : fs::path(o.contentDir);
+    if (!fs::is_directory(contentDir)) {
+        std::fprintf(stderr, "vextral: no content folder at %s\n", contentDir.c_str());
+        return std::nullopt;
+    }
+    const fs::path dataDir = o.dataDir.empty() ? engine::paths::userDataDir() : fs::path(o.dataDir);
+
+    Session s;
+    if (!o.inputScript.empty()) {
+        std::string error;
+        auto loaded = engine::InputScript::load(o.inputScript, error);
+        if (!loaded) {
+            std::fprintf(stderr, "vextral: %s\n", error.c_str());
+            return std::nullopt;
+        }
+        s.script = std::make_unique<engine::InputScript>(std::move(*loaded));
+    }
+
+    engine::platform::set({o.platform, o.dev});
+    const fs::path stateDir = o.dataDir.empty() ? engine::paths::userStateDir() : fs::path(o.dataDir);
+    engine::analytics::setFile(stateDir / "analytics.jsonl");
+
+    s.seed = o.seed ? *o.seed : seedFromClock();
+    engine::Random::seed(s.seed);
+    game::registerGameTypes();
+    registerDemoComponents();
+
+    s.resources = std::make_unique<engine::Resources>(contentDir);
+    s.prefs = engine::PrefStore::open(dataDir / engine::PrefStore::fileName);
+    s.world = std::make_unique<engine::World>(*s.resources, *s.prefs);
+    if (s.script) s.world->setInputSource(s.script.get());
+
+    std::string scene = o.scene;
+    if (scene.empty()) {
+        if (s.resources->buildList().empty()) {
+            std::fprintf(stderr, "vextral: the build list is empty; name a scene with --scene\n");
+            return std::nullopt;
+        }
+        scene = s.resources->buildList().front();
+    }
+    if (!s.world->scenes().loadNow(scene)) {
+        std::fprintf(stderr, "vextral: cannot load the scene '%s' (see the log above)\n", scene.c_str());
+        return std::nullopt;
+    }
+
+    s.frameLimit = defaultFrameLimit;
+    if (o.frames) s.frameLimit = *o.frames;
+    if (o.seconds) s.frameLimit = static_cast<std::uint64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
+    return s;
+}
+
+}  // namespace app
