@@ -17,7 +17,8 @@ bool parseNumber(const std::string& text, T& out) {
 std::string usage() {
     return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
            "               [--data-dir DIR] [--content DIR] [--input FILE] [--report FILE|-]\n"
-           "               [--platform desktop|android|ios] [--dev]\n"
+           "               [--platform desktop|android|ios] [--dev] [--screenshot FILE] [--fullscreen]\n"
+           "               [--width W --height H]\n"
            "\n"
            "  --headless       run without a window, with a fixed frame time\n"
            "  --scene NAME     start in this scene instead of the first of the build list\n"
@@ -31,6 +32,9 @@ std::string usage() {
            "  --report FILE    write a JSON report of the world at exit (- for standard output)\n"
            "  --platform KIND  play by the rules of desktop (default), android or ios\n"
            "  --dev            a development build\n"
+           "  --screenshot F   save the window's last frame as a PNG\n"
+           "  --fullscreen     start the window on the whole screen (F11 switches)\n"
+           "  --width, --height  the window's size (default 1280 x 720)\n"
            "  --help, --version\n";
 }
 
@@ -97,6 +101,21 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.platform = *kind;
         } else if (a == "--dev") {
             o.dev = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--width" || a == "--height") {
+            const std::string* v = value("a number of pixels");
+            std::uint64_t n = 0;
+            if (!v) return std::nullopt;
+            if (!parseNumber(*v, n) || n < 64 || n > 16384) {
+                error = a + " needs a number of pixels from 64 to 16384, not '" + *v + "'";
+                return std::nullopt;
+            }
+            (a == "--width" ? o.width : o.height) = static_cast<int>(n);
         } else {
             error = "unknown option '" + a + "' (see --help)";
             return std::nullopt;

@@ -21,6 +21,9 @@ struct Options {
     std::string contentDir;
     std::string inputScript;
     std::string report;  // "-" for standard output
+    std::string screenshot;
+    bool fullscreen = false;
+    int width = 1280, height = 720;
     engine::PlatformKind platform = engine::PlatformKind::Desktop;
     bool dev = false;
 };

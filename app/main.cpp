@@ -1,10 +1,11 @@
-// vextral: the game. Until the window frontend exists every run is headless.
+// vextral: the game, in a window or headless.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/sdl/WindowRunner.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -21,6 +22,5 @@ int main(int argc, char** argv) {
         std::printf("vextral %s\n", VEXTRAL_VERSION);
         return 0;
     }
-    if (!options->headless) std::fputs("vextral: this build has no window yet; running headless\n", stderr);
-    return app::runHeadless(*options);
+    return options->headless ? app::runHeadless(*options) : app::runWindow(*options);
 }

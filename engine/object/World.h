@@ -26,6 +26,7 @@
 #include "engine/core/Name.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quat.h"
+#include "engine/message/Multicast.h"
 #include "engine/object/Entity.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sequence/DelayedCalls.h"
@@ -86,6 +87,11 @@ public:
     const Time& time() const { return time_; }
     Input& input() { return input_; }
     void setInputSource(InputSource* source) { inputSource_ = source; }
+
+    // Platform events from the frontend: the window lost (false) or regained (true) the focus; the
+    // application went to the background (true, minimised) or came back (false).
+    Multicast<bool> onApplicationFocus;
+    Multicast<bool> onApplicationPause;
     Scheduler& sequences() { return scheduler_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     SceneManager& scenes() { return scenes_; }

@@ -1,0 +1,42 @@
+#pragma once
+// The window's devices as the engine's input: keys, the mouse and touches as pointers, and game
+// controllers (hot-plugged, mapped by SDL's database and SDL_GAMECONTROLLERCONFIG). Desktop keyboards
+// play through the joypad path: arrows and WASD are the two joypad axes; Z, X, C and Space are joypad
+// buttons 2, 3, 1 and 0 (punch, kick, defend, jump).
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace app {
+
+class SdlDevices : public engine::InputSource {
+public:
+    ~SdlDevices() override;
+    // Takes one event; the sizes are the window's (in SDL's coordinates) and the drawable's (pixels).
+    void handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable);
+    void feed(engine::Input& input, std::uint64_t frameIndex) override;
+    // Focus lost: nothing stays held.
+    void releaseAll() { releaseAll_ = true; }
+
+private:
+    struct Pending {
+        enum class Kind { Key, Pointer } kind;
+        engine::KeyCode key = engine::KeyCode::None;
+        bool down = false;
+        engine::PointerEvent pointer;
+    };
+    void key(engine::KeyCode k, bool down) { pending_.push_back({Pending::Kind::Key, k, down, {}}); }
+    void pointer(int id, engine::PointerPhase phase, engine::Vec2 at) {
+        pending_.push_back({Pending::Kind::Pointer, engine::KeyCode::None, false, {id, phase, at}});
+    }
+
+    std::vector<Pending> pending_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    bool mouseDown_ = false;
+    bool releaseAll_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,141 @@
+#include "app/sdl/WindowRunner.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "app/Session.h"
+#include "app/headless/Report.h"
+#include "app/sdl/GlRenderer.h"
+#include "app/sdl/MixerBackend.h"
+#include "app/sdl/Screenshot.h"
+#include "app/sdl/SdlDevices.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/net/Links.h"
+#include "engine/render/RenderSystem.h"
+
+namespace app {
+
+namespace {
+
+// The window and its OpenGL context, closed in the right order.
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~Window() {
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    SDL_Point size() const {
+        SDL_Point p{};
+        SDL_GetWindowSize(window, &p.x, &p.y);
+        return p;
+    }
+    SDL_Point drawable() const {
+        SDL_Point p{};
+        SDL_GL_GetDrawableSize(window, &p.x, &p.y);
+        return p;
+    }
+};
+
+bool openWindow(Window& w, const Options& o) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches, not as a mouse too
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "vextral: cannot open a window: %s (run with --headless)\n", SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.window = SDL_CreateWindow("Vextral", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (w.window) w.context = SDL_GL_CreateContext(w.window);
+    if (!w.window || !w.context) {
+        std::fprintf(stderr, "vextral: cannot open an OpenGL 3.3 window: %s (run with --headless)\n", SDL_GetError());
+        return false;
+    }
+    // Adaptive vsync where the driver has it, else plain vsync.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    return true;
+}
+
+}  // namespace
+
+int runWindow(const Options& o) {
+    Window w;
+    if (!openWindow(w, o)) return 1;
+    auto session = openSession(o, 0);
+    if (!session) return 2;
+    engine::World& world = *session->world;
+    std::unique_ptr<GlRenderer> renderer;
+    try {
+        renderer = std::make_unique<GlRenderer>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vextral: %s\n", e.what());
+        return 1;
+    }
+    if (auto mixer = MixerBackend::open()) engine::AudioSystem::of(world).setBackend(std::move(mixer));
+    engine::links::setOpener(std::make_unique<engine::SystemLinkOpener>());
+    SdlDevices devices;
+    // A script replays a run; otherwise the devices play.
+    if (!session->script) world.setInputSource(&devices);
+
+    const std::uint64_t frameLimit = o.frames ? *o.frames : 0;
+    bool fullscreen = o.fullscreen;
+    std::uint64_t frames = 0;
+    double frameSeconds = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    for (bool running = true; running;) {
+        for (SDL_Event e; SDL_PollEvent(&e);) {
+            if (e.type == SDL_QUIT) running = false;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                fullscreen = !fullscreen;
+                SDL_SetWindowFullscreen(w.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+            if (e.type == SDL_WINDOWEVENT) switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        devices.releaseAll();
+                        world.onApplicationFocus.raise(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: world.onApplicationFocus.raise(true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: world.onApplicationPause.raise(true); break;
+                    case SDL_WINDOWEVENT_RESTORED: world.onApplicationPause.raise(false); break;
+                    default: break;
+                }
+            devices.handle(e, w.size(), w.drawable());
+        }
+        const SDL_Point px = w.drawable();
+        engine::RenderSystem::of(world).setScreenSize(px.x, px.y);
+        if (session->script) session->script->setPointerScale({static_cast<float>(px.x) / 1920.0f, static_cast<float>(px.y) / 1080.0f});
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double dt = std::min(static_cast<double>(now - last) * tick, 0.25);
+        last = now;
+        const bool lastFrame = (frameLimit && frames + 1 >= frameLimit) || (o.seconds && world.time().timeAsDouble() + dt >= *o.seconds);
+        world.runFrame(dt, [&] {
+            renderer->draw(world, px.x, px.y);
+            if (lastFrame && !o.screenshot.empty()) saveScreenshot(o.screenshot, px.x, px.y);
+        });
+        SDL_GL_SwapWindow(w.window);
+        frameSeconds += static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
+        ++frames;
+        if (lastFrame || world.quitRequested()) running = false;
+    }
+    if (frames > 0)
+        std::printf("window: %llu frames at %dx%d, %.2f ms a frame on average (%.0f frames per second)\n",
+                    static_cast<unsigned long long>(frames), w.drawable().x, w.drawable().y, 1000.0 * frameSeconds / static_cast<double>(frames),
+                    static_cast<double>(frames) / std::max(frameSeconds, 1e-9));
+    engine::AudioSystem::of(world).setBackend(nullptr);  // the mixer closes before the window
+    return writeReport(o.report, buildReport(world, frames)) ? 0 : 2;
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+// The game in a desktop window: SDL2 with OpenGL 3.3, the window's devices as input (or a script, for
+// replays), SDL_mixer for sound, the system's opener for links.
+#include "app/Options.h"
+
+namespace app {
+
+// Returns the process exit code: 0 on success, 1 when no window can be opened, 2 for bad options,
+// content or files.
+int runWindow(const Options& options);
+
+}  // namespace app
