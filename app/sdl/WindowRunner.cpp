@@ -84,6 +84,7 @@ int runWindow(const Options& o) {
     }
     if (auto mixer = MixerBackend::open()) engine::AudioSystem::of(world).setBackend(std::move(mixer));
     engine::links::setOpener(std::make_unique<engine::SystemLinkOpener>());
+    std::printf("vextral: seed %llu\n", static_cast<unsigned long long>(session->seed));
     SdlDevices devices;
     // A script replays a run; otherwise the devices play.
     if (!session->script) world.setInputSource(&devices);

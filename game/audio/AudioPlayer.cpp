@@ -10,6 +10,7 @@
 #include "game/audio/GlobalAudioPlayer.h"
 #include "game/core/GameSettings.h"
 #include "game/enemies/TimeToLive.h"
+#include "game/meta/SavedKeys.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ void AudioPlayer::onCreate() {
 }
 
 void AudioPlayer::readEffectVolume() {
-    sfxVolume = world().prefs().getFloat("sound_value");
+    sfxVolume = world().prefs().getFloat(keys::sound_value);
     if (source) source->volume = sfxVolume;
 }
 

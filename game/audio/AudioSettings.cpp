@@ -10,6 +10,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/GlobalAudioPlayer.h"
+#include "game/meta/SavedKeys.h"
 
 namespace game {
 
@@ -25,8 +26,8 @@ namespace {
 });
 }  // namespace
 
-bool musicMuted(const engine::PrefStore& prefs) { return prefs.getString("Music", "no") == "yes"; }
-bool soundMuted(const engine::PrefStore& prefs) { return prefs.getString("Sound", "no") == "yes"; }
+bool musicMuted(const engine::PrefStore& prefs) { return prefs.getString(keys::music, "no") == "yes"; }
+bool soundMuted(const engine::PrefStore& prefs) { return prefs.getString(keys::sound, "no") == "yes"; }
 
 void GameManager1::onCreate() {
     isMusicMute = musicMuted(world().prefs());
@@ -45,10 +46,10 @@ void AudioPause::apply() {
     if (!audio) return;
     if (!isMusic) {
         audio->mute = GameManager1::isSoundMute;
-        audio->volume = GameManager1::sound_volume = prefs.getFloat("sound_value");
+        audio->volume = GameManager1::sound_volume = prefs.getFloat(keys::sound_value);
     } else {
         audio->mute = GameManager1::isMusicMute;
-        audio->volume = GameManager1::music_volume = prefs.getFloat("music_value");
+        audio->volume = GameManager1::music_volume = prefs.getFloat(keys::music_value);
     }
 }
 
@@ -60,7 +61,7 @@ void AudioPause::onCreate() {
 void AudioPause::onStart() { apply(); }
 
 void AudioPause::onFrame() {
-    if (audio) audio->volume = world().prefs().getFloat(isMusic ? "music_value" : "sound_value");
+    if (audio) audio->volume = world().prefs().getFloat(isMusic ? keys::music_value : keys::sound_value);
 }
 
 void AudioPause::change_in_audio_settings() {

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/object/Component.h"
 #include "engine/sequence/Sequence.h"
+#include "game/meta/SavedKeys.h"
 
 namespace engine {
 class Image;
@@ -118,13 +119,13 @@ private:
 
 class music_value : public VolumeSlider {
 public:
-    music_value() : VolumeSlider("music_value", GameManager1::music_volume) {}
+    music_value() : VolumeSlider(keys::music_value, GameManager1::music_volume) {}
     static void reflect(engine::TypeBuilder<music_value>& t);
 };
 
 class sound_value : public VolumeSlider {
 public:
-    sound_value() : VolumeSlider("sound_value", GameManager1::sound_volume) {}
+    sound_value() : VolumeSlider(keys::sound_value, GameManager1::sound_volume) {}
     static void reflect(engine::TypeBuilder<sound_value>& t);
 };
 

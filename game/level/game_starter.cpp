@@ -5,6 +5,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
 
 namespace game {
@@ -53,10 +54,9 @@ void game_starter::onCreate() {
     ads_obj = w.findWithTag(engine::Name("ads_obj"));
 
     engine::PrefStore& prefs = w.prefs();
-    if (!prefs.hasKey("info")) prefs.setInt("info", 0);
-    if (n == 1 && prefs.getInt("info") == 0) {
+    if (keys::readOrCreate(prefs, keys::info, 0) == 0 && n == 1) {
         if (info) info->setActive(true);
-        prefs.setInt("info", 1);
+        prefs.setInt(keys::info, 1);
     }
 }
 
@@ -69,9 +69,9 @@ void game_starter::start_the_game() {
     once_called = true;
     if (level_start_panel) level_start_panel->setActive(false);
     engine::PrefStore& prefs = world().prefs();
-    if (game_data::Instance(world()).level_no == 1 && prefs.getInt("info") == 0) {
+    if (game_data::Instance(world()).level_no == 1 && prefs.getInt(keys::info) == 0) {
         if (info) info->setActive(false);
-        prefs.setInt("info", 1);
+        prefs.setInt(keys::info, 1);
     }
     if (ingame_panel) ingame_panel->setActive(true);
     if (vocals_sound) vocals_sound->setActive(true);

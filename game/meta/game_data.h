@@ -25,9 +25,6 @@ public:
     void set_levels_unlocked(int n);
 
     static void reflect(engine::TypeBuilder<game_data>& t);
-
-private:
-    int readOrCreate(const char* key);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/object/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/services/Platform.h"
+#include "game/meta/SavedKeys.h"
 #include "game/meta/show_values.h"
 
 namespace game {
@@ -53,21 +54,21 @@ void preloadingscene::firstRunStep() {
         auto setFloat = [&](const char* key, float v) {
             if (!prefs.hasKey(key)) b.setFloat(key, v);
         };
-        setInt("level_start_count", 1);
-        setInt("consent", -1);
-        if (!prefs.hasKey("which_country")) b.setString("which_country", "");
-        setFloat("fake_loading_time_factor", 6.0f);
-        setInt("total_coins", default_coins);
-        setFloat("level_end_total_fps", 30.0f);
-        setFloat("sen_value", 0.5f);
-        setInt("air_strike_count", 2);
-        setInt("medic_pack_count", 2);
-        setInt("rocket_count", 15);
-        setInt("rate_us_pressed", 0);
-        setInt("yes_no_rate_us", rateAnswer);
-        setInt("levels_unlocked", 1);
-        setFloat("music_value", 1.0f);
-        setFloat("sound_value", 1.0f);
+        setInt(keys::level_start_count, 1);
+        setInt(keys::consent, -1);
+        if (!prefs.hasKey(keys::which_country)) b.setString(keys::which_country, "");
+        setFloat(keys::fake_loading_time_factor, 6.0f);
+        setInt(keys::total_coins, default_coins);
+        setFloat(keys::level_end_total_fps, 30.0f);
+        setFloat(keys::sen_value, 0.5f);
+        setInt(keys::air_strike_count, 2);
+        setInt(keys::medic_pack_count, 2);
+        setInt(keys::rocket_count, 15);
+        setInt(keys::rate_us_pressed, 0);
+        setInt(keys::yes_no_rate_us, rateAnswer);
+        setInt(keys::levels_unlocked, 1);
+        setFloat(keys::music_value, 1.0f);
+        setFloat(keys::sound_value, 1.0f);
     });
     show_values::showAll(world());
 }

@@ -96,6 +96,14 @@ TEST_F(LevelRunTest, AFreshDataFolderHoldsTheFirstRunValuesAndASecondRunChangesN
     EXPECT_EQ(second["prefs"], expected);
 }
 
+TEST_F(LevelRunTest, FiftyPhysicsStepsASecondWhateverTheFrameRate) {
+    for (const char* dt : {"0.0166666667", "0.033333333", "0.1"}) {
+        const json r = run(std::string("--scene 1 --seconds 20 --dt ") + dt, "0 click start_btn\n");
+        const double steps = r["physicsSteps"].get<double>();
+        EXPECT_NEAR(steps / r["time"].get<double>(), 50.0, 0.5) << dt;
+    }
+}
+
 TEST_F(LevelRunTest, TheSameSeedAndScriptGiveTheSameReport) {
     const std::string script = std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 300\n40 joybutton 0 press\n";
     const json a = level(120, script);

@@ -7,6 +7,7 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/Widgets.h"
 #include "game/meta/game_data.h"
+#include "game/meta/SavedKeys.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/show_values.h"
 
@@ -122,6 +123,35 @@ TEST_F(MetaTest, CountLabelsShowTheirStoredCount) {
     world().prefs().setInt("total_coins", 50);
     game::show_values::showAll(world());
     EXPECT_EQ(text("coins"), "50");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SavedKeysTest, ComposedKeysAndTheReadersThatCreateThem) {
+    namespace keys = game::keys;
+    EXPECT_EQ(keys::weaponStat(3, "damage"), "weapon_3_damage");
+    EXPECT_EQ(keys::weaponClipSize(12), "weapon_12_clipsize");
+    EXPECT_EQ(keys::charactersUnlocked(2), "characters_unlocked_2");
+    auto prefs = engine::PrefStore::inMemory();
+    struct Case {
+        const char* what;
+        int got, want;
+        std::string key;
+    };
+    for (const Case& c : {Case{"character 1", keys::characterUnlocked(*prefs, 1), 1, keys::charactersUnlocked(1)},
+                          Case{"character 2", keys::characterUnlocked(*prefs, 2), 0, keys::charactersUnlocked(2)},
+                          Case{"weapon 1", keys::weaponUnlocked(*prefs, 1), 1, keys::weaponsUnlocked(1)},
+                          Case{"weapon 4", keys::weaponUnlocked(*prefs, 4), 0, keys::weaponsUnlocked(4)},
+                          Case{"power kills", keys::readOrCreate(*prefs, keys::instant_power_kill, 1), 1, keys::instant_power_kill},
+                          Case{"armour selected", keys::readOrCreate(*prefs, keys::armour_selected, -1), -1, keys::armour_selected}}) {
+        EXPECT_EQ(c.got, c.want) << c.what;
+        EXPECT_TRUE(prefs->hasKey(c.key)) << c.what << ": created when absent";
+    }
+    prefs->setInt(keys::charactersUnlocked(2), 1);
+    EXPECT_EQ(keys::characterUnlocked(*prefs, 2), 1) << "a stored value wins";
+    EXPECT_FLOAT_EQ(keys::readOrCreate(*prefs, keys::percentage, 0.25f), 0.25f);
 }
 
 }  // namespace
