@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/demo/DemoComponents.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/services/Analytics.h"
@@ -55,7 +54,6 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     s.seed = o.seed ? *o.seed : seedFromClock();
     engine::Random::seed(s.seed);
     game::registerGameTypes();
-    registerDemoComponents();
 
     s.resources = std::make_unique<engine::Resources>(contentDir);
     s.prefs = engine::PrefStore::open(dataDir / engine::PrefStore::fileName);

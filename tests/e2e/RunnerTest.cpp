@@ -35,18 +35,19 @@ TEST_F(RunnerTest, BadCommandLinesGiveOneLineErrorsAndExitCode2) {
 
 TEST_F(RunnerTest, MalformedInputScriptNamesFileAndLine) {
     const std::string script = file("bad.txt", "0 key space down\n5 jump\n");
-    const RunResult r = vextral("--headless --scene demo --input " + script + " " + dataDir());
+    const RunResult r = vextral("--headless --scene 1 --input " + script + " " + dataDir());
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.out.find("bad.txt: line 2: unknown event kind 'jump'"), std::string::npos) << r.out;
 }
 
-TEST_F(RunnerTest, DemoRunPrintsASummaryAndStopsWhenTheScriptQuits) {
-    const std::string script = file("quit.txt", "# stop early\n119 quit\n");
-    const RunResult r = vextral("--headless --scene demo --seed 7 --input " + script + " " + dataDir());
+TEST_F(RunnerTest, ARunPrintsASummaryAndStopsWhenTheScriptQuits) {
+    // The level holds its clock at 0 until start; the start at frame 59 leaves 60 frames of play.
+    const std::string script = file("quit.txt", "# stop early\n59 click start_btn\n119 quit\n");
+    const RunResult r = vextral("--headless --scene 1 --seed 7 --input " + script + " " + dataDir());
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("scene demo (seed 7): 120 frames, 2.00 s of game time, 100 physics steps"), std::string::npos)
+    EXPECT_NE(r.out.find("scene 1 (seed 7): 120 frames, 1.00 s of game time, 50 physics steps"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("an orb expired"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("player: {\"facing\":\"Right\""), std::string::npos) << r.out;
 }
 
 }  // namespace
