@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/services/Analytics.h"
@@ -49,6 +50,8 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
 
     engine::platform::set({o.platform, o.dev});
     const fs::path stateDir = o.dataDir.empty() ? engine::paths::userStateDir() : fs::path(o.dataDir);
+    // Logs and analytics live in the state folder, each run appending to the same files.
+    if (engine::paths::ensureDir(stateDir)) engine::log::setFile((stateDir / "vextral.log").string());
     engine::analytics::setFile(stateDir / "analytics.jsonl");
 
     s.seed = o.seed ? *o.seed : seedFromClock();

@@ -51,3 +51,13 @@ TEST_F(RunnerTest, ARunPrintsASummaryAndStopsWhenTheScriptQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RunnerTest, LogLinesGoToTheDataFolderAndTheReport) {
+    const nlohmann::json r = run("--scene 1 --frames 3", "0 click nosuch\n");
+    EXPECT_NE(read("vextral.log").find("[error] click: no active interface entity named 'nosuch'"), std::string::npos);
+    EXPECT_EQ(r["log"].back(), "error: click: no active interface entity named 'nosuch'");
+}
+
+}  // namespace
