@@ -4,6 +4,7 @@
 #include "GameWorld.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/RectLayout.h"
+#include "engine/ui/Widgets.h"
 #include "game/input/InputManager.h"
 #include "game/input/TouchControls.h"
 #include "game/player/PlayerCombat.h"
@@ -159,6 +160,33 @@ TEST_F(InputTest, TheSwapButtonTradesTheButtonSets) {
     game::Control_Switcher::current_Controles = 7;
     s->switch_Controles();
     EXPECT_TRUE(combat->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class HandPointerTest : public testing_support::GameTest {};
+
+TEST_F(HandPointerTest, TheHandWaitsThenFadesByItsCurveAndRepeatsWhileActive) {
+    loadScene("tutorial", R"({"entities": [{"name": "Hand", "components": [{"type": "Image"},
+        {"type": "HandPointer", "fields": {"sprite": "Hand", "speed": 1, "delayBeforeStart": 0.5,
+                                           "alphaCurve": [[0, 0], [1, 1]]}}]}]})");
+    auto* hand = world().find("Hand")->getComponent<game::HandPointer>();
+    auto* image = world().find("Hand")->getComponent<engine::Image>();
+    EXPECT_FALSE(image->enabled()) << "hidden on creation";
+    hand->ActivateHandPointer();
+    step(20);
+    EXPECT_FALSE(image->enabled()) << "still waiting out the delay";
+    step(20);
+    EXPECT_TRUE(image->enabled());
+    EXPECT_GT(image->color.a, 0.0f);
+    EXPECT_LT(image->color.a, 0.5f);
+    step(60);
+    EXPECT_TRUE(image->enabled()) << "a new cycle started";
+    hand->DeActivateHandPointer();
+    step(70);
+    EXPECT_FALSE(image->enabled()) << "the last cycle ran out";
 }
 
 }  // namespace
