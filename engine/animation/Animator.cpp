@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
@@ -183,6 +184,50 @@ void Animator::advance(float deltaTime) {
             break;
         }
         if (!isActiveAndEnabled()) return;
+    }
+    applyPose();
+}
+
+Animator::Posed* Animator::posed(const std::string& path) {
+    for (Posed& p : posed_)
+        if (p.path == path) return p.entity ? &p : nullptr;
+    Entity* e = entity().findChild(path);
+    if (!e) {
+        log::warning("animation track '" + path + "' finds nothing under '" + entity().name() + "'");
+        posed_.push_back({path, {}, {}, {}});
+        return nullptr;
+    }
+    posed_.push_back({path, e, e->transform().localPosition(), e->transform().localRotation()});
+    return &posed_.back();
+}
+
+void Animator::applyPose() {
+    bool tracked = false;
+    for (int l = 0; l < layerCount(); ++l) {
+        const int state = layers_[static_cast<std::size_t>(l)].state;
+        if (state >= 0) tracked = tracked || !data_->layers()[static_cast<std::size_t>(l)].states[static_cast<std::size_t>(state)].tracks.empty();
+    }
+    if (!tracked && posed_.empty()) return;  // nothing was ever posed: leave the transforms be
+    for (Posed& p : posed_)
+        if (p.entity) {
+            p.entity->transform().setLocalPosition(p.restPosition);
+            p.entity->transform().setLocalRotation(p.restRotation);
+        }
+    for (int l = 0; l < layerCount(); ++l) {
+        const LayerRun& run = layers_[static_cast<std::size_t>(l)];
+        if (run.state < 0) continue;
+        const AnimatorState& state = data_->layers()[static_cast<std::size_t>(l)].states[static_cast<std::size_t>(run.state)];
+        const float t = state.loop ? std::fmod(run.time, state.length) : std::min(run.time, state.length);
+        for (const PoseTrack& track : state.tracks) {
+            Posed* p = posed(track.path);
+            if (!p) continue;
+            Transform& tr = p->entity->transform();
+            const Vec3 v = track.sample(t);
+            if (track.property == PoseTrack::Property::Rotation)
+                tr.setLocalRotation(p->restRotation * Quat::euler(v));
+            else
+                tr.setLocalPosition(p->restPosition + v);
+        }
     }
 }
 

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
 #include "engine/object/Component.h"
+#include "engine/object/Handle.h"
 
 namespace engine {
 
@@ -66,8 +69,20 @@ private:
     void exit(int layer);
     void fireEvents(int layer, float from, float to);
     bool ready(const AnimatorTransition& t, const LayerRun& run, const AnimatorState& state) const;
+    // Puts every posed entity back at rest, then poses it by the tracks of the states now playing.
+    void applyPose();
+
+    // An entity some track has moved, with where it stood before any did.
+    struct Posed {
+        std::string path;
+        Ref<Entity> entity;
+        Vec3 restPosition;
+        Quat restRotation;
+    };
+    Posed* posed(const std::string& path);
 
     std::shared_ptr<const AnimatorController> data_;
+    std::vector<Posed> posed_;
     std::vector<float> params_;
     std::vector<LayerRun> layers_;
 };

@@ -126,7 +126,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::read(const Json& d
             for (std::size_t si = 0; si < states.size(); ++si) {
                 At stateAt(ctx, si);
                 const Json& s = states[si];
-                onlyKeys(s, {"name", "length", "loop", "speed", "events", "behaviours"}, ctx, "a state");
+                onlyKeys(s, {"name", "length", "loop", "speed", "events", "tracks", "behaviours"}, ctx, "a state");
                 AnimatorState& state = layer.states.emplace_back();
                 state.name = Name(need<std::string>(s, "name", ctx, "a state"));
                 if (c->stateIndex(static_cast<int>(li), state.name) != static_cast<int>(si)) {
@@ -159,6 +159,38 @@ std::shared_ptr<const AnimatorController> AnimatorController::read(const Json& d
                     }
                     std::stable_sort(state.events.begin(), state.events.end(),
                                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+                }
+                {
+                    At tracksAt(ctx, "tracks");
+                    const Json& tracks = array(s, "tracks", ctx);
+                    for (std::size_t ti = 0; ti < tracks.size(); ++ti) {
+                        At trackAt(ctx, ti);
+                        const Json& tj = tracks[ti];
+                        onlyKeys(tj, {"path", "property", "keys"}, ctx, "a track");
+                        PoseTrack track;
+                        track.path = need<std::string>(tj, "path", ctx, "a track");
+                        const auto property = get<std::string>(tj, "property", ctx, "rotation");
+                        if (property != "rotation" && property != "position") {
+                            At k(ctx, "property");
+                            ctx.fail("a track's property is \"rotation\" or \"position\", not \"" + property + "\"");
+                        }
+                        track.property = property == "rotation" ? PoseTrack::Property::Rotation : PoseTrack::Property::Position;
+                        At keysAt(ctx, "keys");
+                        const Json& keys = array(tj, "keys", ctx);
+                        for (std::size_t ki = 0; ki < keys.size(); ++ki) {
+                            At keyAt(ctx, ki);
+                            const Json& kj = keys[ki];
+                            if (!kj.is_array() || kj.size() != 2) ctx.fail("a key is [seconds, [x, y, z]]");
+                            float t = 0;
+                            Vec3 v;
+                            Codec<float>::read(t, kj[0], ctx);
+                            Codec<Vec3>::read(v, kj[1], ctx);
+                            if (!track.keys.empty() && t < track.keys.back().first) ctx.fail("keys must come in time order");
+                            track.keys.emplace_back(t, v);
+                        }
+                        if (track.keys.empty()) ctx.fail("a track needs at least one key");
+                        state.tracks.push_back(std::move(track));
+                    }
                 }
                 At behavioursAt(ctx, "behaviours");
                 const Json& behaviours = array(s, "behaviours", ctx);
@@ -246,6 +278,17 @@ std::shared_ptr<const AnimatorController> AnimatorController::read(const Json& d
         for (auto& t : fromState) layer.transitions.push_back(std::move(t));
     }
     return c;
+}
+
+Vec3 PoseTrack::sample(float seconds) const {
+    if (seconds <= keys.front().first) return keys.front().second;
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (seconds < keys[i].first) {
+            const auto& [t0, v0] = keys[i - 1];
+            const auto& [t1, v1] = keys[i];
+            return Vec3::lerp(v0, v1, (seconds - t0) / (t1 - t0));
+        }
+    return keys.back().second;
 }
 
 }  // namespace engine

@@ -13,7 +13,10 @@
 //                      {"from": "*", "to": "Hit1", "conditions": [{"param": "Hit1", "mode": "if"}], "canTransitionToSelf": true},
 //                      {"from": "Punch1", "to": "Idle", "exitTime": 1.0}]}]}
 // An event's argument is one of "bool", "int", "float" or "string" (or none); its time is in seconds
-// into the state's clip. Condition modes: "if", "ifNot" (bools and triggers), "greater", "less" (floats).
+// into the state's clip. A state may pose the entities under the animator with "tracks":
+//   [{"path": "ArmFront", "property": "rotation", "keys": [[0, [0, 0, 0]], [0.4, [40, 0, 0]]]}]
+// keys are [seconds, [x, y, z]] (Euler degrees for rotations, local units for positions), joined
+// linearly and played along with the clip; entities that the playing states leave alone rest. Condition modes: "if", "ifNot" (bools and triggers), "greater", "less" (floats).
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@
 
 #include "engine/animation/StateBehaviour.h"
 #include "engine/core/Name.h"
+#include "engine/math/Vec.h"
 #include "engine/message/MessageArg.h"
 
 namespace engine {
@@ -44,12 +48,21 @@ struct AnimationEvent {
     MessageArg arg;
 };
 
+struct PoseTrack {
+    std::string path;  // below the animator's entity
+    enum class Property { Rotation, Position } property = Property::Rotation;
+    std::vector<std::pair<float, Vec3>> keys;  // by time
+
+    Vec3 sample(float seconds) const;
+};
+
 struct AnimatorState {
     Name name;
     float length = 1;  // seconds
     bool loop = false;
     float speed = 1;
     std::vector<AnimationEvent> events;  // sorted by time
+    std::vector<PoseTrack> tracks;
     std::vector<std::unique_ptr<StateBehaviour>> behaviours;  // prototypes, copied for each animator
 };
 

@@ -185,6 +185,11 @@ TEST_F(AnimationTest, ControllerErrorsNameTheFileAndPath) {
         {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "/layers/0/states/1/name: two states of this layer are named 'A'"},
         {R"({"parameters": [{"name": "P", "type": "int"}], "layers": [{"states": [{"name": "A"}]}]})", "/parameters/0/type: a parameter is a"},
         {R"({"layers": []})", "/layers: a controller needs at least one layer"},
+        {R"({"layers": [{"states": [{"name": "A", "tracks": [{"path": "Arm", "property": "scale", "keys": [[0, [0, 0, 0]]]}]}]}]})",
+         "/states/0/tracks/0/property: a track's property is"},
+        {R"({"layers": [{"states": [{"name": "A", "tracks": [{"path": "Arm", "keys": [[0.5, [0, 0, 0]], [0.1, [1, 0, 0]]]}]}]}]})",
+         "/tracks/0/keys/1: keys must come in time order"},
+        {R"({"layers": [{"states": [{"name": "A", "tracks": [{"path": "Arm", "keys": []}]}]}]})", "/tracks/0/keys: a track needs at least one key"},
         {R"({"layers": [{"states": [{"name": "A"}]}],})", "<controller Bad>: broken JSON"},
     };
     for (auto [json, message] : cases) {
@@ -199,6 +204,35 @@ TEST_F(AnimationTest, ControllerErrorsNameTheFileAndPath) {
             EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
+}
+
+TEST_F(AnimationTest, StatesPoseTheEntitiesBelowAndLeaveThemAtRestAfterwards) {
+    resources().addController("Swing", R"({"parameters": [{"name": "Punch", "type": "trigger"}],
+      "layers": [{"default": "Idle", "states": [
+        {"name": "Idle", "length": 1, "loop": true},
+        {"name": "Punch", "length": 0.5, "tracks": [
+          {"path": "Arm", "keys": [[0, [0, 0, 0]], [0.5, [90, 0, 0]]]},
+          {"path": "Arm/Fist", "property": "position", "keys": [[0, [0, 0, 0]], [0.5, [0, 0, 1]]]},
+          {"path": "Ghost", "keys": [[0, [0, 0, 0]]]}]}],
+        "transitions": [{"from": "*", "to": "Punch", "conditions": [{"param": "Punch"}]},
+                        {"from": "Punch", "to": "Idle", "exitTime": 1.0}]}]})");
+    loadScene("s", R"({"entities": [{"name": "unit", "components": [{"type": "Animator", "fields": {"controller": "Swing"}}],
+        "children": [{"name": "Arm", "rotation": [0, 0, 10], "children": [{"name": "Fist", "position": [0, -1, 0]}]}]}]})");
+    Animator* animator = world().find("unit")->getComponent<Animator>();
+    engine::Entity* arm = world().find("unit/Arm");
+    engine::Entity* fist = world().find("unit/Arm/Fist");
+    const engine::Quat rest = arm->transform().localRotation();
+    step();
+    animator->setTrigger(Name("Punch"));
+    step(16);  // a quarter second into the punch, halfway along its keys
+    EXPECT_NEAR(engine::Quat::angle(rest, arm->transform().localRotation()), 45.0f, 4.0f);
+    EXPECT_NEAR(fist->transform().localPosition().z, 0.5f, 0.06f);
+    EXPECT_NEAR(fist->transform().localPosition().y, -1.0f, 1e-5);
+    EXPECT_TRUE(log_.contains("animation track 'Ghost' finds nothing under 'unit'"));
+    step(30);
+    EXPECT_TRUE(animator->isInState("Idle"));
+    EXPECT_NEAR(engine::Quat::angle(rest, arm->transform().localRotation()), 0.0f, 1e-3) << "back at rest";
+    EXPECT_NEAR(fist->transform().localPosition().z, 0.0f, 1e-6);
 }
 
 TEST_F(AnimationTest, AnimatorWithABrokenControllerStaysIdle) {
