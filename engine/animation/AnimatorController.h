@@ -32,6 +32,7 @@
 
 namespace engine {
 
+class ReadContext;
 class Resources;
 
 enum class ParamKind { Trigger, Bool, Float };
@@ -98,6 +99,9 @@ public:
     int stateIndex(int layer, Name name) const;
 
 private:
+    void readLayer(const nlohmann::json& l, int layerIndex, ReadContext& ctx);
+    AnimatorCondition readCondition(const nlohmann::json& cj, ReadContext& ctx) const;
+
     std::vector<AnimatorParam> params_;
     std::unordered_map<Name, int> paramIndex_;
     std::vector<AnimatorLayer> layers_;

@@ -49,29 +49,22 @@ const long long* EnumInfo::find(std::string_view valueName) const {
     return nullptr;
 }
 
-const TypeInfo* TypeRegistry::component(std::string_view name) {
-    auto& byName = registry().componentsByName;
-    auto it = byName.find(name);
-    return it == byName.end() ? nullptr : it->second;
+namespace {
+// The entry under a key of one of the registry's tables, or nullptr.
+template <class Map, class Key>
+auto found(const Map& map, const Key& key) -> decltype(map.begin()->second) {
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : it->second;
 }
+}  // namespace
 
-const TypeInfo* TypeRegistry::component(std::type_index type) {
-    auto& byType = registry().componentsByType;
-    auto it = byType.find(type);
-    return it == byType.end() ? nullptr : it->second;
-}
+const TypeInfo* TypeRegistry::component(std::string_view name) { return found(registry().componentsByName, name); }
 
-const RecordInfo* TypeRegistry::record(std::type_index type) {
-    auto& byType = registry().recordsByType;
-    auto it = byType.find(type);
-    return it == byType.end() ? nullptr : it->second;
-}
+const TypeInfo* TypeRegistry::component(std::type_index type) { return found(registry().componentsByType, type); }
 
-const EnumInfo* TypeRegistry::enumeration(std::type_index type) {
-    auto& byType = registry().enumsByType;
-    auto it = byType.find(type);
-    return it == byType.end() ? nullptr : it->second;
-}
+const RecordInfo* TypeRegistry::record(std::type_index type) { return found(registry().recordsByType, type); }
+
+const EnumInfo* TypeRegistry::enumeration(std::type_index type) { return found(registry().enumsByType, type); }
 
 TypeInfo& TypeRegistry::addComponent(std::string name, std::type_index type) {
     auto& r = registry();

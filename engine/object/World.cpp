@@ -178,30 +178,27 @@ Component* World::attach(Entity& e, const TypeInfo& type) {
 
 void World::awaken(Entity& root) { refreshActivity(root); }
 
-Entity* World::spawn(std::string_view templateName, Entity* parent) {
+Entity* World::buildSpawn(std::string_view templateName, Entity* parent) {
     EntityBuilder builder(*this, resources_, parent ? parent->scene() : scenes_.activeScene().id);
-    Entity* root = nullptr;
     try {
-        root = builder.buildTemplate(templateName, parent);
+        return builder.buildTemplate(templateName, parent);
     } catch (const ContentError& e) {
         builder.discard();
         log::error("cannot spawn '" + std::string(templateName) + "': " + e.what());
         return nullptr;
     }
-    awaken(*root);
+}
+
+Entity* World::spawn(std::string_view templateName, Entity* parent) {
+    Entity* root = buildSpawn(templateName, parent);
+    if (root) awaken(*root);
     return root;
 }
 
 Entity* World::spawn(std::string_view templateName, Vec3 position, Quat rotation, Entity* parent) {
-    EntityBuilder builder(*this, resources_, parent ? parent->scene() : scenes_.activeScene().id);
-    Entity* root = nullptr;
-    try {
-        root = builder.buildTemplate(templateName, parent);
-    } catch (const ContentError& e) {
-        builder.discard();
-        log::error("cannot spawn '" + std::string(templateName) + "': " + e.what());
-        return nullptr;
-    }
+    Entity* root = buildSpawn(templateName, parent);
+    if (!root) return nullptr;
+    // Placed while still dormant, so its hooks first see it where it belongs.
     root->transform().setPosition(position);
     root->transform().setRotation(rotation);
     awaken(*root);

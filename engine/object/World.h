@@ -131,6 +131,8 @@ private:
     enum HookList { FrameList, PhysicsList, LateList, HookListCount };
 
     Entity* newEntity(std::string name, Entity* parent, bool dormant, int scene);
+    // A dormant copy of the template, or nullptr with a log line.
+    Entity* buildSpawn(std::string_view templateName, Entity* parent);
     // By index: a system's callback may bring another system into being (the first sound of a run
     // creates the audio system), which then joins this very pass.
     template <class F>

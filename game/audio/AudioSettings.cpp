@@ -125,9 +125,7 @@ void sprite_switch::show(bool music) {
 // ---- volume sliders ----
 
 void VolumeSlider::refresh() {
-    engine::PrefStore& prefs = world().prefs();
-    if (!prefs.hasKey(key_)) prefs.setFloat(key_, 0.5f);
-    const float value = prefs.getFloat(key_);
+    const float value = keys::readOrCreate(world().prefs(), key_, 0.5f);
     if (sen_slider) sen_slider->setValueWithoutNotify(value);
     mirror_ = value;
 }
