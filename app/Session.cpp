@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
+#include "game/meta/preloadingscene.h"
 #include "game/registry.h"
 
 namespace app {
@@ -71,6 +72,12 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
         }
         scene = s.resources->buildList().front();
     }
+    // The preloading scene writes the first-run values; a run that starts elsewhere gets them first, so no
+    // level plays on absent settings (effects at volume 0, no coins).
+    const auto& build = s.resources->buildList();
+    if (build.empty() || scene != build.front())
+        game::preloadingscene::writeFirstRunDefaults(
+            *s.prefs, game::preloadingscene::defaultCoinsFor(o.dev, /*doNotIncreaseCoins=*/false), false);
     if (!s.world->scenes().loadNow(scene)) {
         std::fprintf(stderr, "vextral: cannot load the scene '%s' (see the log above)\n", scene.c_str());
         return std::nullopt;

@@ -15,12 +15,14 @@
 #include "game/enemies/TimeToLive.h"
 #include "game/input/InputManager.h"
 #include "game/input/TouchControls.h"
+#include "game/input/continous_clicked.h"
 #include "game/level/LevelInit.h"
 #include "game/level/game_starter.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/show_values.h"
+#include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
 
 namespace game {
@@ -47,9 +49,11 @@ void registerGameTypes() {
     registerComponent<UIButton>("UIButton");
     registerComponent<Control_Switcher>("Control_Switcher");
     registerComponent<HandPointer>("HandPointer");
+    registerComponent<continous_clicked>("continous_clicked");
 
     // Player.
     registerComponent<PlayerMovement>("PlayerMovement");
+    registerComponent<PlayerCombat>("PlayerCombat");
 
     // Level runtime.
     registerComponent<LevelInit>("LevelInit");

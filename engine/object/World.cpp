@@ -30,6 +30,12 @@ World::~World() {
 
 World* World::current() { return currentWorld; }
 
+void World::reportLoadFailure(std::string reason) {
+    if (!loadFailure_.empty()) return;
+    log::error(reason);
+    loadFailure_ = std::move(reason);
+}
+
 void World::makeCurrent() { currentWorld = this; }
 
 void World::removeSystem(WorldSystem& system) { std::erase(systems_, &system); }
@@ -184,7 +190,8 @@ Entity* World::buildSpawn(std::string_view templateName, Entity* parent) {
         return builder.buildTemplate(templateName, parent);
     } catch (const ContentError& e) {
         builder.discard();
-        log::error("cannot spawn '" + std::string(templateName) + "': " + e.what());
+        lastSpawnError_ = "cannot spawn '" + std::string(templateName) + "': " + e.what();
+        log::error(lastSpawnError_);
         return nullptr;
     }
 }
@@ -437,40 +444,66 @@ void World::unloadAllBut(int scene) {
 // ---- messages ---------------------------------------------------------------------------------------------
 
 bool World::deliver(Entity& target, Name method, const MessageArg& arg) {
-    if (!target.activeInHierarchy_) return false;
-    if (messageDepth_ >= maxMessageDepth) {
-        if (!messageCapLogged_) {
-            messageCapLogged_ = true;
-            log::error("message '" + method.str() + "' to '" + target.name_ + "' dropped: messages sent from " +
-                       "inside messages " + std::to_string(maxMessageDepth) + " deep (a runaway chain)");
-        }
-        return false;
-    }
+    if (!target.activeInHierarchy_ || !withinMessageDepth(method, target)) return false;
     struct Depth {
         int& depth;
         explicit Depth(int& d) : depth(d) { ++depth; }
         ~Depth() { --depth; }
     } depth(messageDepth_);
-
-    const ArgKind given = argKind(arg);
     bool received = false;
-    for (std::size_t i = 0; i < target.components_.size(); ++i) {
-        Component& c = *target.components_[i];
-        const MethodInfo* m = c.type_->findMethod(method);
-        if (!m) continue;
-        received = true;
-        if (!argCompatible(m->param, given)) {
-            log::error("message '" + method.str() + "' to " + c.type_->name + " on '" + target.name_ + "' carries " +
-                       std::string(argKindName(given)) + " but the method takes " + std::string(argKindName(m->param)));
-            continue;
-        }
-        try {
-            m->call(c, arg);
-        } catch (const std::exception& e) {
-            log::error("message '" + method.str() + "' to " + c.type_->name + " on '" + target.name_ + "' failed: " + e.what());
-        }
-    }
+    for (std::size_t i = 0; i < target.components_.size(); ++i) received = call(*target.components_[i], method, arg) || received;
     return received;
+}
+
+bool World::deliver(Component& target, Name method, const MessageArg& arg) {
+    Entity& e = *target.entity_;
+    if (!e.activeInHierarchy_ || !withinMessageDepth(method, e)) return false;
+    ++messageDepth_;
+    const bool received = call(target, method, arg);
+    --messageDepth_;
+    return received;
+}
+
+bool World::withinMessageDepth(Name method, const Entity& target) {
+    if (messageDepth_ < maxMessageDepth) return true;
+    if (!messageCapLogged_) {
+        messageCapLogged_ = true;
+        log::error("message '" + method.str() + "' to '" + target.name_ + "' dropped: messages sent from " +
+                   "inside messages " + std::to_string(maxMessageDepth) + " deep (a runaway chain)");
+    }
+    return false;
+}
+
+bool World::call(Component& c, Name method, const MessageArg& arg) {
+    const MethodInfo* m = c.type_->findMethod(method);
+    if (!m) return false;
+    const std::string& entityName = c.entity_->name_;
+    const ArgKind given = argKind(arg);
+    if (!argCompatible(m->param, given)) {
+        log::error("message '" + method.str() + "' to " + c.type_->name + " on '" + entityName + "' carries " +
+                   std::string(argKindName(given)) + " but the method takes " + std::string(argKindName(m->param)));
+        return true;
+    }
+    if (handling(c, method)) {
+        // A method whose message comes back to itself can only loop: stop it at the first turn.
+        log::error("message '" + method.str() + "' came back to " + c.type_->name + " on '" + entityName +
+                   "' while it was handling it (a message loop); dropped");
+        return true;
+    }
+    inFlight_.push_back({&c, method});
+    try {
+        m->call(c, arg);
+    } catch (const std::exception& e) {
+        log::error("message '" + method.str() + "' to " + c.type_->name + " on '" + entityName + "' failed: " + e.what());
+    }
+    inFlight_.pop_back();
+    return true;
+}
+
+bool World::handling(const Component& c, Name method) const {
+    for (const auto& [component, name] : inFlight_)
+        if (component == &c && name == method) return true;
+    return false;
 }
 
 }  // namespace engine

@@ -117,9 +117,19 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Content so broken that the scene cannot be played (a level without its player): the frontend stops
+    // and shows the reason instead of running an empty scene. The first reason reported is kept.
+    void reportLoadFailure(std::string reason);
+    const std::string& loadFailure() const { return loadFailure_; }
+    // Why the last spawn that failed did; empty before any failed.
+    const std::string& lastSpawnError() const { return lastSpawnError_; }
+
     // Runs a named message on one entity's components (see Entity::sendMessage). A message sent from
-    // inside a message more than maxMessageDepth deep is dropped with a log line: a runaway chain.
+    // inside a message more than maxMessageDepth deep is dropped with a log line: a runaway chain. A message
+    // that reaches a component's method while that same method is handling a message is dropped at once.
     bool deliver(Entity& target, Name method, const MessageArg& arg);
+    // The same for one component alone (a message meant for one receiver among its entity's components).
+    bool deliver(Component& target, Name method, const MessageArg& arg);
     static constexpr int maxMessageDepth = 64;
 
 private:
@@ -186,9 +196,17 @@ private:
     };
     std::vector<DestroyTimer> destroyTimers_;
 
+    // The component methods running as messages right now, innermost last.
+    bool handling(const Component& c, Name method) const;
+    bool withinMessageDepth(Name method, const Entity& target);
+    // Runs the method on c when its type has one; false when it has none.
+    bool call(Component& c, Name method, const MessageArg& arg);
+    std::vector<std::pair<const Component*, Name>> inFlight_;
     int messageDepth_ = 0;
     bool messageCapLogged_ = false;  // once per frame
     bool quitRequested_ = false;
+    std::string loadFailure_;
+    std::string lastSpawnError_;
 };
 
 template <class T>

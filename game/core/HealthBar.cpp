@@ -6,6 +6,7 @@
 #include "engine/object/Entity.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/HealthSystem.h"
+#include "game/core/Names.h"
 
 namespace game {
 
@@ -26,17 +27,21 @@ void HealthBar::onDeactivate() { HealthSystem::onHealthChange.remove(this, &Heal
 void HealthBar::UpdateHealth(float percentage, engine::Entity* go) {
     if (!go) return;
     if (isPlayer) {
-        if (go->compareTag(engine::Name("Player")) && player_image_bar_to_fill) player_image_bar_to_fill->fillAmount = percentage;
+        if (go->compareTag(tags::Player) && player_image_bar_to_fill) player_image_bar_to_fill->fillAmount = percentage;
         return;
     }
-    if (!go->compareTag(engine::Name("Enemy"))) return;
+    if (!go->compareTag(tags::Enemy)) return;
+    // The bar hid itself after the last enemy it showed died: the next enemy hit brings it back, and a hide
+    // still pending from that death must not hide the enemy now shown.
+    if (HpSlider) HpSlider->entity().setActive(true);
+    cancelInvoke(messages::HideOnDestroy);
     if (enemy_grey_bar) enemy_grey_bar->setEnabled(true);
     if (enemy_image_bar_to_fill) {
         enemy_image_bar_to_fill->setEnabled(true);
         enemy_image_bar_to_fill->fillAmount = percentage;
     }
-    // The enemy's display name comes from its actions component once enemies exist.
-    if (percentage == 0.0f) invoke(engine::Name("HideOnDestroy"), 2.0f);
+    // TODO(EnemyActions): the enemy's display name into nameField.
+    if (percentage == 0.0f) invoke(messages::HideOnDestroy, 2.0f);
 }
 
 void HealthBar::HideOnDestroy() {

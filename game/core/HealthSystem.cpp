@@ -6,6 +6,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/object/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/Names.h"
 
 namespace game {
 
@@ -17,7 +18,6 @@ namespace {
     HealthSystem::is_Boss_Done = false;
     HealthSystem::onHealthChange.clear();
 });
-const engine::Name death("Death");
 }  // namespace
 
 void HealthSystem::reflect(engine::TypeBuilder<HealthSystem>& t) {
@@ -31,8 +31,8 @@ void HealthSystem::reflect(engine::TypeBuilder<HealthSystem>& t) {
         .method("AddHealth", &HealthSystem::AddHealth);
 }
 
-// The enemies' attack slots are recounted after a death once the enemy registry exists.
-void HealthSystem::announceDeath() { entity().sendMessage(death); }
+// TODO(EnemyManager): recount the enemies' attack slots after each death announced.
+void HealthSystem::announceDeath() { entity().sendMessage(messages::Death); }
 
 void HealthSystem::SubstractHealth(int damage) {
     const engine::Ref<HealthSystem> self(this);
@@ -41,8 +41,8 @@ void HealthSystem::SubstractHealth(int damage) {
     if (!invulnerable) {
         CurrentHp = std::clamp(CurrentHp - damage, 0, MaxHp);
         if (is_Boss)
-            if (engine::Entity* gui = world().findWithTag(engine::Name("Ingamegui")))
-                gui->sendMessage(engine::Name("UpdateBossHealthBar"), fraction());
+            if (engine::Entity* gui = world().findWithTag(tags::Ingamegui))
+                gui->sendMessage(messages::UpdateBossHealthBar, fraction());
         if (CurrentHp == 0) {
             if (is_enemy) world().time().setTimeScale(1.0f);
             if (!is_player)

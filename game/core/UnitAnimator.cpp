@@ -9,6 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/GlobalAudioPlayer.h"
 #include "game/core/MathUtilities.h"
+#include "game/core/Names.h"
+#include "game/input/TouchControls.h"
+#include "game/player/PlayerCombat.h"
 
 namespace game {
 
@@ -46,6 +49,9 @@ void UnitAnimator::reflect(engine::TypeBuilder<UnitAnimator>& t) {
         .method("Show_Nina_Particles", &UnitAnimator::Show_Nina_Particles)
         .method("start_Sonic_Action", &UnitAnimator::start_Sonic_Action)
         .method("Show_Weapon", &UnitAnimator::Show_Weapon)
+        .method("SpawnProjectile", &UnitAnimator::SpawnProjectile)
+        .method("Show_Weapon_In_Hnad", &UnitAnimator::Show_Weapon_In_Hnad)
+        .method("Hide_Weapon_In_Hnad", &UnitAnimator::Hide_Weapon_In_Hnad)
         .method("slow_Time", &UnitAnimator::slow_Time)
         .method("normalize_Time", &UnitAnimator::normalize_Time)
         .method("FlickerSequence", &UnitAnimator::FlickerSequence);
@@ -57,15 +63,15 @@ void UnitAnimator::onCreate() {
     if (inShowcaseScene()) AS = getComponentInParent<engine::AudioSource>();
 }
 
-void UnitAnimator::SetAnimatorTrigger(const std::string& name) {
+void UnitAnimator::SetAnimatorTrigger(Name name) {
     if (!inShowcaseScene() && animator) animator->setTrigger(name);
 }
 
-void UnitAnimator::SetAnimatorBool(const std::string& name, bool state) {
+void UnitAnimator::SetAnimatorBool(Name name, bool state) {
     if (!inShowcaseScene() && animator) animator->setBool(name, state);
 }
 
-void UnitAnimator::SetAnimatorFloat(const std::string& name, float value) {
+void UnitAnimator::SetAnimatorFloat(Name name, float value) {
     if (!inShowcaseScene() && animator) animator->setFloat(name, value);
 }
 
@@ -83,18 +89,32 @@ void UnitAnimator::ShowDefendEffect() { spawnEffect(DefendEffect, 1.3f); }
 void UnitAnimator::ShowDustEffectLand() { spawnEffect(DustEffectLand, 0.13f); }
 void UnitAnimator::ShowDustEffectJump() { spawnEffect(DustEffectJump, 0.13f); }
 
-void UnitAnimator::toPlayerCombat(const char* method, const engine::MessageArg& arg) {
-    if (!entity().sendMessage(Name(method), arg))
+void UnitAnimator::toPlayerCombat(Name method, const engine::MessageArg& arg) {
+    PlayerCombat* combat = getComponent<PlayerCombat>();
+    if (!combat || !world().deliver(*combat, method, arg))
         engine::log::warning("no player combat component found on gameObject '" + entity().name() + "'.");
 }
 
-void UnitAnimator::toPlayerCombatIfPresent(const char* method, const engine::MessageArg& arg) {
-    entity().sendMessage(Name(method), arg);
+void UnitAnimator::toPlayerCombatIfPresent(Name method, const engine::MessageArg& arg) {
+    if (PlayerCombat* combat = getComponent<PlayerCombat>()) world().deliver(*combat, method, arg);
+}
+
+void UnitAnimator::sendToOthers(engine::Entity& target, Name method) {
+    const engine::Ref<engine::Entity> alive(&target);
+    for (std::size_t i = 0; alive && i < target.components().size(); ++i)
+        if (engine::Component* c = target.components()[i].get(); c != this) world().deliver(*c, method, {});
 }
 
 void UnitAnimator::Ready() {
     if (inShowcaseScene()) return;
-    if (engine::Entity* parent = entity().parent()) parent->sendMessage(Name("Ready"));
+    engine::Entity* parent = entity().parent();
+    if (!parent) return;
+    if (is_player) {
+        if (PlayerCombat* combat = parent->getComponent<PlayerCombat>()) world().deliver(*combat, messages::Ready, {});
+        return;
+    }
+    // TODO(EnemyAI): the enemy's actions of the parent's EnemyAI, once enemies exist.
+    parent->sendMessage(messages::Ready);
 }
 
 void UnitAnimator::Check4Hit() {
@@ -108,11 +128,12 @@ void UnitAnimator::Check4Hit() {
         return;
     }
     if (is_player) {
-        toPlayerCombat("CheckForHit");
+        toPlayerCombat(messages::CheckForHit);
         return;
     }
+    // TODO(EnemyAI): the enemy's actions of the parent's EnemyAI, once enemies exist.
     engine::Entity* parent = entity().parent();
-    if (!parent || !parent->sendMessage(Name("CheckForHit")))
+    if (!parent || !parent->sendMessage(messages::CheckForHit))
         engine::log::warning("no enemy AI component found on gameObject '" + entity().name() + "'.");
 }
 
@@ -127,36 +148,61 @@ void UnitAnimator::PlaySFX(const std::string& name) {
 
 void UnitAnimator::CamShake(float intensity) {
     if (inShowcaseScene()) return;
-    if (engine::Camera* cam = engine::Camera::main(world())) cam->entity().sendMessage(Name("Shake"), intensity);
+    if (engine::Camera* cam = engine::Camera::main(world())) cam->entity().sendMessage(messages::Shake, intensity);
 }
 
-void UnitAnimator::reload_end() { SetAnimatorBool("reload_weapon", false); }
+void UnitAnimator::reload_end() { SetAnimatorBool(params::reload_weapon, false); }
 
 void UnitAnimator::destroy_me() { entity().destroy(); }
 
 void UnitAnimator::Show_Hurricane_Particles() {
-    if (!inShowcaseScene() && is_player) toPlayerCombat("Show_particles", true);
+    if (!inShowcaseScene() && is_player) toPlayerCombat(messages::Show_particles, true);
 }
 void UnitAnimator::Stop_Hurricane_Particles() {
-    if (!inShowcaseScene() && is_player) toPlayerCombat("Show_particles", false);
+    if (!inShowcaseScene() && is_player) toPlayerCombat(messages::Show_particles, false);
 }
 void UnitAnimator::ShowInGameGUI() {
-    if (!inShowcaseScene() && is_player) toPlayerCombat("Show_Back_GUI");
+    if (!inShowcaseScene() && is_player) toPlayerCombat(messages::Show_Back_GUI);
 }
 void UnitAnimator::HideGui() {
-    if (!inShowcaseScene() && is_player) toPlayerCombatIfPresent("Hide_GUI");
+    if (!inShowcaseScene() && is_player) toPlayerCombatIfPresent(messages::Hide_GUI);
 }
 void UnitAnimator::ShowGuiBack() {
-    if (!inShowcaseScene() && is_player) toPlayerCombatIfPresent("Show_Back_GUI");
+    if (!inShowcaseScene() && is_player) toPlayerCombatIfPresent(messages::Show_Back_GUI);
 }
-void UnitAnimator::Show_Sword_Trail(int n) { toPlayerCombatIfPresent("ShowSwordTrail", n); }
-void UnitAnimator::Draw_Sword() { toPlayerCombatIfPresent("Draw_Sword"); }
-void UnitAnimator::UnDraw_Sword() { toPlayerCombatIfPresent("undraw"); }
-void UnitAnimator::Show_Nina_Particles() { toPlayerCombatIfPresent("showNinaParticles"); }
-void UnitAnimator::start_Sonic_Action() { toPlayerCombatIfPresent("Start_Super_Sonic_Action"); }
+void UnitAnimator::Show_Sword_Trail(int n) {
+    if (PlayerCombat* combat = getComponent<PlayerCombat>()) combat->ShowSwordTrail(n);
+}
+void UnitAnimator::Draw_Sword() {
+    if (PlayerCombat* combat = getComponent<PlayerCombat>()) combat->Draw_Sword();
+}
+void UnitAnimator::UnDraw_Sword() {
+    if (PlayerCombat* combat = getComponent<PlayerCombat>()) combat->undraw();
+}
+void UnitAnimator::Show_Nina_Particles() {
+    if (PlayerCombat* combat = getComponent<PlayerCombat>()) combat->showNinaParticles();
+}
+void UnitAnimator::start_Sonic_Action() { toPlayerCombatIfPresent(messages::Start_Super_Sonic_Action); }
 
 void UnitAnimator::Show_Weapon() {
-    if (engine::Entity* player = world().findWithTag(Name("Player"))) player->sendMessage(Name("Show_Weapon"));
+    if (engine::Entity* player = world().findWithTag(tags::Player)) sendToOthers(*player, messages::Show_Weapon);
+}
+
+void UnitAnimator::SpawnProjectile(const std::string& name) {
+    if (inShowcaseScene()) return;
+    engine::Entity* projectile = world().spawn(name);
+    if (!projectile || !getComponent<PlayerCombat>()) return;  // the copy stays where it was spawned
+    // TODO(Projectile): aim the copy along the player's facing with the current weapon's damage record, and
+    // place it at the spawn marker under the player's weapon bone, once projectiles and weapons exist.
+}
+
+// TODO(weapon_equip): call the weapon set-up on this entity directly once it exists; until then whatever
+// answers the weapon's show and hide on this entity gets them.
+void UnitAnimator::Show_Weapon_In_Hnad() {
+    if (Control_Switcher::current_Controles == 2) sendToOthers(entity(), messages::Show_Weapon);
+}
+void UnitAnimator::Hide_Weapon_In_Hnad() {
+    if (Control_Switcher::current_Controles == 2) sendToOthers(entity(), messages::Hide_Weapon);
 }
 
 void UnitAnimator::slow_Time() { world().time().setTimeScale(0.1f); }
@@ -169,8 +215,8 @@ void UnitAnimator::FlickerSequence(float delayBeforeStart) {
 engine::Sequence UnitAnimator::flicker(float delayBeforeStart) {
     co_await engine::wait_seconds(delayBeforeStart);
     if (!is_player) {
-        entity().sendMessage(Name("BeamOut"), false);
-        invoke(Name("destroy_me"), 1.0f);
+        entity().sendMessage(messages::BeamOut, false);
+        invoke(messages::destroy_me, 1.0f);
         co_return;
     }
     std::vector<engine::Ref<engine::MeshRenderer>> renderers;

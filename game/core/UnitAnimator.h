@@ -1,7 +1,7 @@
 #pragma once
 // The only door between a unit's logic and its animation state machine, and the receiver of the
-// animation events the clips call by name. Events that belong to the unit's logic are passed on by
-// named message: to the player's combat component on this entity, or to the enemy's logic on the parent.
+// animation events the clips call by name. Events that belong to the unit's logic are passed on: to the
+// player's combat component on this entity, or to the enemy's logic on the parent.
 // In the first scene of the game (build index 0, characters on show outside a fight) the bridge stays
 // still except for the events marked "always" and a showcase hit effect.
 #include <string>
@@ -33,9 +33,9 @@ public:
     DIRECTION currentDirection = DIRECTION::Right;
 
     // Called by code.
-    void SetAnimatorTrigger(const std::string& name);
-    void SetAnimatorBool(const std::string& name, bool state);
-    void SetAnimatorFloat(const std::string& name, float value);
+    void SetAnimatorTrigger(engine::Name name);
+    void SetAnimatorBool(engine::Name name, bool state);
+    void SetAnimatorFloat(engine::Name name, float value);
     void SetDirection(DIRECTION dir);
     void ShowHitEffect();
     void ShowDefendEffect();
@@ -63,6 +63,9 @@ public:
     void Show_Nina_Particles();
     void start_Sonic_Action();
     void Show_Weapon();
+    void SpawnProjectile(const std::string& name);
+    void Show_Weapon_In_Hnad();
+    void Hide_Weapon_In_Hnad();
     void slow_Time();
     void normalize_Time();
 
@@ -73,10 +76,13 @@ public:
 
 private:
     void spawnEffect(const engine::TemplateRef& effect, float height);
-    // Passes an event to the player's combat component; logs when nothing took it.
-    void toPlayerCombat(const char* method, const engine::MessageArg& arg = {});
+    // Passes an event to the player's combat component on this entity; logs when nothing took it.
+    void toPlayerCombat(engine::Name method, const engine::MessageArg& arg = {});
     // The same, for events that need no receiver.
-    void toPlayerCombatIfPresent(const char* method, const engine::MessageArg& arg = {});
+    void toPlayerCombatIfPresent(engine::Name method, const engine::MessageArg& arg = {});
+    // A message to an entity's components other than this bridge, which may share the entity and answer
+    // to the same event names.
+    void sendToOthers(engine::Entity& target, engine::Name method);
     engine::Sequence flicker(float delayBeforeStart);
     engine::Sequence clearOnceLater();
 };

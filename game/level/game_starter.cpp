@@ -5,6 +5,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/core/Names.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
 
@@ -31,6 +32,9 @@ int game_starter::environmentIndex(int n, int count) {
 void game_starter::onCreate() {
     engine::World& w = world();
     w.time().setTimeScale(0);
+    // Other components of the level may set the time scale on creation after us (the level set-up applies
+    // the settings asset): the hold is applied again once the whole scene has been created.
+    w.scenes().sceneLoaded.add(this, &game_starter::holdAfterSceneLoad);
     if (level_start_panel) level_start_panel->setActive(true);
 
     game_data& data = game_data::Instance(w);
@@ -42,6 +46,9 @@ void game_starter::onCreate() {
     }
     if (character < static_cast<int>(PlayerTemplates.size()) && PlayerTemplates[static_cast<std::size_t>(character)])
         player_ = w.spawn(PlayerTemplates[static_cast<std::size_t>(character)].name, transform().position(), engine::Quat::identity());
+    if (!player_)
+        w.reportLoadFailure("the level cannot be played: it has no player" +
+                            (w.lastSpawnError().empty() ? std::string() : " (" + w.lastSpawnError() + ")"));
 
     const int n = data.level_no;
     const int env = environmentIndex(n, static_cast<int>(levels.size()));
@@ -51,7 +58,8 @@ void game_starter::onCreate() {
         engine::log::error("no level environment for level " + std::to_string(n));
 
     w.spawn("InputManager", {}, engine::Quat::identity());
-    ads_obj = w.findWithTag(engine::Name("ads_obj"));
+    ads_obj = w.findWithTag(tags::ads_obj);
+    // TODO(GameManager): raise level_start_count and ask the promotion feed for more images on even counts.
 
     engine::PrefStore& prefs = w.prefs();
     if (keys::readOrCreate(prefs, keys::info, 0) == 0 && n == 1) {
@@ -60,11 +68,20 @@ void game_starter::onCreate() {
     }
 }
 
+void game_starter::holdAfterSceneLoad(const engine::SceneInfo&) {
+    world().scenes().sceneLoaded.remove(this, &game_starter::holdAfterSceneLoad);
+    if (!once_called) world().time().setTimeScale(0);
+}
+
+void game_starter::onDestroy() { world().scenes().sceneLoaded.remove(this, &game_starter::holdAfterSceneLoad); }
+
 void game_starter::onStart() {
+    // TODO(Advertisements): show the banner, and an interstitial on every level but the first.
     if (camera_obj) camera_obj->setActive(true);
 }
 
 void game_starter::start_the_game() {
+    // TODO(Advertisements): hide the banner, on every press.
     if (once_called) return;
     once_called = true;
     if (level_start_panel) level_start_panel->setActive(false);

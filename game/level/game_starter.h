@@ -9,6 +9,7 @@
 
 namespace engine {
 class Entity;
+struct SceneInfo;
 template <class T>
 class TypeBuilder;
 }  // namespace engine
@@ -36,9 +37,11 @@ public:
 
     void onCreate() override;
     void onStart() override;
+    void onDestroy() override;
     static void reflect(engine::TypeBuilder<game_starter>& t);
 
 private:
+    void holdAfterSceneLoad(const engine::SceneInfo& scene);
     engine::Ref<engine::Entity> player_;
 };
 

@@ -27,15 +27,15 @@ void preloadingscene::reflect(engine::TypeBuilder<preloadingscene>& t) {
 }
 
 void preloadingscene::onCreate() {
-    // The release-date gate on `date_checker` is moved into the past here in development builds once the
-    // gate itself exists.
-    if (engine::platform::facts().developmentBuild) {
-        default_coins = doNotIncreaseCoins ? 20 : 999999;
-        can_ignour_country = true;
-    } else {
-        default_coins = 10;
-        can_ignour_country = false;
-    }
+    // TODO(DateChecker): move the release-date gate on `date_checker` into the past in development builds.
+    const bool development = engine::platform::facts().developmentBuild;
+    default_coins = defaultCoinsFor(development, doNotIncreaseCoins);
+    can_ignour_country = development;
+}
+
+int preloadingscene::defaultCoinsFor(bool developmentBuild, bool doNotIncreaseCoins) {
+    if (!developmentBuild) return 10;
+    return doNotIncreaseCoins ? 20 : 999999;
 }
 
 void preloadingscene::onStart() {
@@ -44,8 +44,12 @@ void preloadingscene::onStart() {
 }
 
 void preloadingscene::firstRunStep() {
-    engine::PrefStore& prefs = world().prefs();
-    const int rateAnswer = can_show_direct_rate_us ? 1 : -1;
+    writeFirstRunDefaults(world().prefs(), default_coins, can_show_direct_rate_us);
+    show_values::showAll(world());
+}
+
+void preloadingscene::writeFirstRunDefaults(engine::PrefStore& prefs, int defaultCoins, bool canShowDirectRateUs) {
+    const int rateAnswer = canShowDirectRateUs ? 1 : -1;
     // One transaction: a first start that is cut short leaves either every default or none.
     prefs.write([&](engine::PrefStore::Batch& b) {
         auto setInt = [&](const char* key, int v) {
@@ -58,7 +62,7 @@ void preloadingscene::firstRunStep() {
         setInt(keys::consent, -1);
         if (!prefs.hasKey(keys::which_country)) b.setString(keys::which_country, "");
         setFloat(keys::fake_loading_time_factor, 6.0f);
-        setInt(keys::total_coins, default_coins);
+        setInt(keys::total_coins, defaultCoins);
         setFloat(keys::level_end_total_fps, 30.0f);
         setFloat(keys::sen_value, 0.5f);
         setInt(keys::air_strike_count, 2);
@@ -70,7 +74,6 @@ void preloadingscene::firstRunStep() {
         setFloat(keys::music_value, 1.0f);
         setFloat(keys::sound_value, 1.0f);
     });
-    show_values::showAll(world());
 }
 
 }  // namespace game

@@ -27,6 +27,10 @@ public:
 
     // Writes each default whose key is absent, then refreshes the count labels.
     void firstRunStep();
+    // The defaults alone, into a store: a run that starts past this scene gets them before its first scene,
+    // with the coins the build table gives a scene whose flags are left as they come.
+    static void writeFirstRunDefaults(engine::PrefStore& prefs, int defaultCoins, bool canShowDirectRateUs);
+    static int defaultCoinsFor(bool developmentBuild, bool doNotIncreaseCoins);
 
     void onCreate() override;
     void onStart() override;

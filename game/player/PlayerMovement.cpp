@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/audio/GlobalAudioPlayer.h"
+#include "game/core/Names.h"
 #include "game/core/UnitAnimator.h"
 #include "game/core/UnitState.h"
 #include "game/input/InputManager.h"
@@ -123,8 +124,8 @@ bool PlayerMovement::PlayerInsideCamViewArea() {
 void PlayerMovement::onPhysicsStep() {
     IsGrounded();
     if (animator) {
-        animator->SetAnimatorBool("isGrounded", isGrounded);
-        animator->SetAnimatorBool("Falling", !isGrounded && bodyVelocity().y < 0.1f && state() != UNITSTATE::KNOCKDOWN);
+        animator->SetAnimatorBool(params::isGrounded, isGrounded);
+        animator->SetAnimatorBool(params::Falling, !isGrounded && bodyVelocity().y < 0.1f && state() != UNITSTATE::KNOCKDOWN);
     }
     playerInCameraView = PlayerInsideCamViewArea();
     if (updateVelocity && inMovementState()) {
@@ -163,7 +164,7 @@ void PlayerMovement::MoveGrounded() {
             SetVelocity({toCamera.x, vy, toCamera.z});
         }
     if (inputDirection.x != 0) currentDirection = facingFromInput(inputDirection.x, currentDirection);
-    if (animator) animator->SetAnimatorFloat("MovementSpeed", bodyVelocity().length());
+    if (animator) animator->SetAnimatorFloat(params::MovementSpeed, bodyVelocity().length());
     LookToDir(currentDirection);
 }
 
@@ -194,8 +195,8 @@ engine::Sequence PlayerMovement::doJump() {
     jumpInProgress = true;
     setPlayerState(UNITSTATE::JUMPING);
     if (animator) {
-        animator->SetAnimatorBool("JumpInProgress", true);
-        animator->SetAnimatorTrigger("JumpUp");
+        animator->SetAnimatorBool(params::JumpInProgress, true);
+        animator->SetAnimatorTrigger(params::JumpUp);
         animator->ShowDustEffectJump();
     }
     if (!jumpUpVoice.empty()) GlobalAudioPlayer::PlaySFXAtPosition(jumpUpVoice, transform().position());
@@ -210,9 +211,9 @@ engine::Sequence PlayerMovement::doJump() {
     setPlayerState(UNITSTATE::LAND);
     SetVelocity({0, 0, 0});
     if (animator) {
-        animator->SetAnimatorFloat("MovementSpeed", 0);
-        animator->SetAnimatorBool("JumpInProgress", false);
-        animator->SetAnimatorBool("JumpKickActive", false);
+        animator->SetAnimatorFloat(params::MovementSpeed, 0);
+        animator->SetAnimatorBool(params::JumpInProgress, false);
+        animator->SetAnimatorBool(params::JumpKickActive, false);
         animator->ShowDustEffectLand();
     }
     GlobalAudioPlayer::PlaySFX("FootStep");
@@ -234,9 +235,13 @@ void PlayerMovement::SetDirection(DIRECTION d) {
 void PlayerMovement::LookToDir(DIRECTION d) {
     if (!isFacing(d)) return;
     const float speed = isGrounded ? rotationSpeed : jumpRotationSpeed;
-    const Vec3 target{0, 0, -static_cast<float>(static_cast<int>(d))};
-    const Vec3 turned = Vec3::rotateTowards(transform().forward(), target, speed * world().time().deltaTime());
-    transform().setRotation(engine::Quat::lookRotation(turned));
+    // A turn about world up, by yaw: turning to face the other way must never tip the body over.
+    const Vec3 forward = transform().forward();
+    const float from = std::atan2(forward.x, forward.z) * engine::mathf::rad2deg;
+    const float to = std::atan2(0.0f, -static_cast<float>(static_cast<int>(d))) * engine::mathf::rad2deg;
+    const float maxStep = speed * world().time().deltaTime() * engine::mathf::rad2deg;
+    const float step = std::clamp(engine::mathf::deltaAngle(from, to), -maxStep, maxStep);
+    transform().setRotation(engine::Quat::angleAxis(from + step, Vec3::up()));
     currentDirection = d;
 }
 

@@ -138,6 +138,25 @@ TEST_F(MessageTest, UpwardsReachesTheEntityAndEachAncestor) {
 }
 
 TEST_F(MessageTest, ARunawayChainIsCappedWithALogLine) {
+    // A chain that never comes back to a method it passed: each entity passes the message to the next.
+    const int length = engine::World::maxMessageDepth + 10;
+    std::vector<Echo*> echoes;
+    for (int i = 0; i < length; ++i) echoes.push_back(world().createEntity("e" + std::to_string(i))->addComponent<Echo>());
+    for (int i = 0; i + 1 < length; ++i) echoes[static_cast<std::size_t>(i)]->other = &echoes[static_cast<std::size_t>(i + 1)]->entity();
+    auto heard = [&] {
+        int n = 0;
+        for (const Echo* e : echoes) n += e->heard;
+        return n;
+    };
+    echoes.front()->entity().sendMessage(Name("Bounce"));
+    EXPECT_EQ(heard(), engine::World::maxMessageDepth);
+    EXPECT_EQ(log_.count("a runaway chain"), 1u);
+    step();
+    echoes.front()->entity().sendMessage(Name("Bounce"));  // a new frame logs again
+    EXPECT_EQ(log_.count("a runaway chain"), 2u);
+}
+
+TEST_F(MessageTest, AMessageThatComesBackToTheMethodHandlingItIsStoppedAtOnce) {
     Entity* a = world().createEntity("a");
     Entity* b = world().createEntity("b");
     auto* ea = a->addComponent<Echo>();
@@ -145,11 +164,12 @@ TEST_F(MessageTest, ARunawayChainIsCappedWithALogLine) {
     ea->other = b;
     eb->other = a;
     a->sendMessage(Name("Bounce"));
-    EXPECT_EQ(ea->heard + eb->heard, engine::World::maxMessageDepth);
-    EXPECT_EQ(log_.count("a runaway chain"), 1u);
-    step();
-    a->sendMessage(Name("Bounce"));  // a new frame logs again
-    EXPECT_EQ(log_.count("a runaway chain"), 2u);
+    EXPECT_EQ(ea->heard + eb->heard, 2) << "the loop is cut at its first turn, not when the chain is 64 deep";
+    EXPECT_TRUE(log_.contains("message 'Bounce' came back to MessageEcho on 'a' while it was handling it"));
+    EXPECT_FALSE(log_.contains("runaway"));
+    eb->other = nullptr;
+    a->sendMessage(Name("Bounce"));
+    EXPECT_EQ(ea->heard + eb->heard, 4) << "later messages are delivered as usual";
 }
 
 TEST_F(MessageTest, AMethodNameWithTwoArgumentKindsFailsAtRegistration) {

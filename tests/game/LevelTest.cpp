@@ -1,9 +1,14 @@
 // The level scene on the game's own content: bootstrap, start, environments, and the player walking.
+#include <algorithm>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "GameWorld.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/Widgets.h"
 #include "game/audio/AudioPlayer.h"
+#include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
 #include "game/input/InputManager.h"
 #include "game/level/game_starter.h"
@@ -148,6 +153,90 @@ TEST_F(LevelTest, TurningIsGradualOnTheGround) {
     EXPECT_LT(turned, 180.0f * 15 / 60 / 3.1415927f + 0.5f) << "at most rotationSpeed x frame time";
     movement->LookToDir(game::DIRECTION::Up);
     EXPECT_EQ(movement->currentDirection, game::DIRECTION::Left) << "not a facing: nothing happens";
+}
+
+TEST_F(LevelTest, TurningRoundTurnsAboutUpAndNeverTipsTheBody) {
+    startLevel();
+    auto* movement = player()->getComponent<game::PlayerMovement>();
+    for (game::DIRECTION facing : {game::DIRECTION::Left, game::DIRECTION::Right}) {
+        const float targetZ = -static_cast<float>(static_cast<int>(facing));
+        for (int frame = 0; frame < 30; ++frame) {
+            movement->LookToDir(facing);
+            const engine::Vec3 f = player()->transform().forward();
+            ASSERT_NEAR(f.y, 0.0f, 1e-4f) << "frame " << frame << ": the body pitched";
+            ASSERT_NEAR(f.length(), 1.0f, 1e-4f);
+            step();
+        }
+        EXPECT_NEAR(player()->transform().forward().z, targetZ, 1e-4f) << "the turn completes";
+    }
+}
+
+// Whichever of the level set-up and the start holder is created first, the level waits behind its panel.
+TEST_F(LevelTest, TheStartPanelHoldsTimeWhateverTheOrderOfTheLevelsComponents) {
+    std::string file;
+    nlohmann::json scene = resources().sceneJson("1", file);
+    auto& entities = scene["entities"];
+    ASSERT_EQ(entities[0]["name"], "Level");
+    std::rotate(entities.begin(), entities.begin() + 1, entities.end());  // the level set-up comes last
+    resources().addScene("reordered", scene.dump());
+    load("reordered");
+    step(5);
+    EXPECT_EQ(world().time().timeScale(), 0.0f);
+    EXPECT_EQ(world().time().time(), 0.0f) << "nothing moves before start";
+    click("start_btn");
+    EXPECT_EQ(world().time().timeScale(), 1.0f);
+}
+
+TEST_F(LevelTest, TheEnemyBarComesBackForTheNextEnemyHit) {
+    startLevel();
+    auto enemy = [&](const char* name) {
+        engine::Entity* e = world().createEntity(name);
+        e->setTag(engine::Name("Enemy"));
+        auto* health = e->addComponent<game::HealthSystem>();
+        health->is_enemy = true;
+        health->MaxHp = health->CurrentHp = 10;
+        return health;
+    };
+    engine::Entity* bar = world().find("LevelCanvas/IngamePanel/EnemyBar");
+    ASSERT_TRUE(bar);
+    const engine::Ref<engine::Entity> barRef(bar);
+    enemy("First")->SubstractHealth(20);
+    step(60 * 2 + 5);
+    EXPECT_FALSE(bar->activeSelf()) << "hidden 2 s after the enemy it showed died";
+    game::HealthSystem* second = enemy("Second");
+    second->SubstractHealth(4);
+    EXPECT_TRUE(bar->activeSelf()) << "shown again for the next enemy hit";
+    const auto* fill = world().find("LevelCanvas/IngamePanel/EnemyBar/Fill")->getComponent<engine::Image>();
+    EXPECT_TRUE(fill->enabled());
+    EXPECT_NEAR(fill->fillAmount, 0.6f, 1e-5f);
+    second->SubstractHealth(10);
+    enemy("Third")->SubstractHealth(1);  // a new enemy hit within the 2 s keeps the bar up
+    step(60 * 2 + 5);
+    EXPECT_TRUE(bar->activeSelf());
+}
+
+TEST_F(LevelTest, ALevelWhosePlayerCannotBeBuiltIsALoadFailureNamingTheFileAndField) {
+    resources().addTemplate("Player1", R"({"name": "Player1", "tag": "Player", "components": [
+        {"type": "PlayerMovement", "fields": {"walkSpeed": "fast"}}]})");
+    load("1");
+    EXPECT_FALSE(player());
+    const std::string& failure = world().loadFailure();
+    EXPECT_NE(failure.find("has no player"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("<template Player1>"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("/components/0/fields/walkSpeed"), std::string::npos) << failure;
+}
+
+TEST_F(LevelTest, TheSwapButtonSwapsTheButtonSetsWithoutAMessageLoop) {
+    startLevel();
+    click("swap_btn");
+    step();
+    EXPECT_TRUE(world().find("UI/TouchScreenControls/WeaponBtns"));
+    EXPECT_FALSE(world().find("UI/TouchScreenControls/CombatBtns"));
+    click("swap_btn");
+    step();
+    EXPECT_TRUE(world().find("UI/TouchScreenControls/CombatBtns"));
+    EXPECT_FALSE(log_.contains("came back"));
+    EXPECT_FALSE(log_.contains("runaway"));
 }
 
 }  // namespace

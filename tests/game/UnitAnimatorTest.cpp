@@ -63,8 +63,8 @@ protected:
 TEST_F(UnitAnimatorTest, InTheShowcaseNothingReachesTheStateMachineAndHitsShowOncePerSecond) {
     UnitAnimator* bridge = unitIn("showcase", true);
     EXPECT_EQ(bridge->scene_index, 0);
-    bridge->SetAnimatorTrigger("Punch");
-    bridge->SetAnimatorBool("Guard", true);
+    bridge->SetAnimatorTrigger(Name("Punch"));
+    bridge->SetAnimatorBool(Name("Guard"), true);
     bridge->ShowHitEffect();
     step();
     EXPECT_TRUE(bridge->animator->isInState("gp"));
@@ -96,8 +96,8 @@ TEST_F(UnitAnimatorTest, AMissingCombatComponentIsReported) {
 }
 
 TEST_F(UnitAnimatorTest, LeavingAStateThatReportsItsEndSendsReady) {
-    UnitAnimator* bridge = unitIn("level", true);
-    bridge->SetAnimatorTrigger("Punch");
+    UnitAnimator* bridge = unitIn("level", false);
+    bridge->SetAnimatorTrigger(Name("Punch"));
     step();
     EXPECT_TRUE(bridge->animator->isInState("Punch"));
     received.clear();
@@ -138,6 +138,33 @@ TEST_F(UnitAnimatorTest, AnEnemysFlickerBeamsOutAndGoesASecondLater) {
     EXPECT_TRUE(model);
     step(10);
     EXPECT_FALSE(model);
+}
+
+// The player's layout: the bridge shares its entity with the combat component and answers some of the same
+// event names. Every event, delivered as the animation delivers it, reaches its receivers without ever
+// coming back to the bridge.
+TEST_F(UnitAnimatorTest, NoEventOfThePlayersBridgeComesBackToIt) {
+    loadScene("level", R"({"entities": [{"name": "Hero", "tag": "Player", "components": [
+        {"type": "PlayerCombat"}, {"type": "Animator", "fields": {"controller": "Unit"}},
+        {"type": "UnitAnimator", "fields": {"is_player": true}}]}]})");
+    engine::Entity& hero = *world().find("Hero");
+    const engine::TypeInfo& bridge = hero.getComponent<UnitAnimator>()->typeInfo();
+    for (const engine::MethodInfo& event : bridge.methods) {
+        if (event.name == Name("destroy_me") || event.name == Name("FlickerSequence")) continue;  // they end the unit
+        engine::MessageArg arg;
+        switch (event.param) {
+            case engine::ArgKind::Bool: arg = true; break;
+            case engine::ArgKind::Int: arg = 1; break;
+            case engine::ArgKind::Float: arg = 0.5f; break;
+            case engine::ArgKind::String: arg = std::string("FootStep"); break;
+            default: break;
+        }
+        log_.clear();
+        hero.sendMessage(event.name, arg, engine::Receiver::Required);
+        EXPECT_FALSE(log_.contains("came back")) << event.name.str();
+        EXPECT_FALSE(log_.contains("runaway")) << event.name.str();
+        EXPECT_FALSE(log_.contains("has no receiver")) << event.name.str();
+    }
 }
 
 }  // namespace
