@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/core/Resets.h"
+
 namespace engine {
 
 namespace {
@@ -9,6 +11,8 @@ std::map<std::string, StateBehaviourType, std::less<>>& behaviourTypes() {
     static std::map<std::string, StateBehaviourType, std::less<>> types;
     return types;
 }
+// The types point into the type registry, which the resets clear too.
+[[maybe_unused]] const bool registered = resets::add("state behaviours", [] { behaviourTypes().clear(); });
 }  // namespace
 
 const StateBehaviourType* findStateBehaviour(std::string_view name) {

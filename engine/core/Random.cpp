@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/Resets.h"
+
 namespace engine {
 
 Pcg32::Pcg32(std::uint64_t seed, std::uint64_t stream) : inc_((stream << 1u) | 1u) {
@@ -40,6 +42,9 @@ Generator& generator() {
     static Generator g;
     return g;
 }
+
+// A fresh run or test draws the same numbers as any other that did not seed.
+[[maybe_unused]] const bool registered = resets::add("random", [] { Random::seed(0); });
 }  // namespace
 
 void Random::seed(std::uint64_t seed) {

@@ -116,7 +116,8 @@ unsigned hookMask() {
 }
 }  // namespace detail
 
-// Registers a component type under the name content uses for it; a second call is a no-op.
+// Registers a component type under the name content uses for it; a second call is a no-op. The type is
+// built whole before it is added, so one whose reflection throws leaves nothing behind.
 template <class T>
 const TypeInfo& registerComponent(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
@@ -125,22 +126,26 @@ const TypeInfo& registerComponent(std::string name) {
             throw std::logic_error("component type registered as both " + existing->name + " and " + name);
         return *existing;
     }
-    TypeInfo& info = TypeRegistry::addComponent(std::move(name), typeid(T));
+    TypeInfo info;
+    info.name = std::move(name);
+    info.cppType = typeid(T);
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.hooks = detail::hookMask<T>();
     TypeBuilder<T> builder(info);
     if constexpr (requires { T::reflect(builder); }) T::reflect(builder);
-    return info;
+    return TypeRegistry::addComponent(std::move(info));
 }
 
 // Registers a plain record (a struct of fields, such as an attack record or a settings asset).
 template <class T>
 const RecordInfo& registerRecord(std::string name) {
     if (const RecordInfo* existing = TypeRegistry::record(typeid(T))) return *existing;
-    RecordInfo& info = TypeRegistry::addRecord(std::move(name), typeid(T));
+    RecordInfo info;
+    info.name = std::move(name);
+    info.cppType = typeid(T);
     TypeBuilder<T> builder(info);
     if constexpr (requires { T::reflect(builder); }) T::reflect(builder);
-    return info;
+    return TypeRegistry::addRecord(std::move(info));
 }
 
 template <class E>
@@ -148,10 +153,11 @@ const EnumInfo& registerEnum(std::string name, std::initializer_list<std::pair<s
                              bool flags = false) {
     static_assert(std::is_enum_v<E>);
     if (const EnumInfo* existing = TypeRegistry::enumeration(typeid(E))) return *existing;
-    EnumInfo& info = TypeRegistry::addEnum(std::move(name), typeid(E));
+    EnumInfo info;
+    info.name = std::move(name);
     info.flags = flags;
     for (const auto& [valueName, value] : values) info.values.emplace_back(std::string(valueName), static_cast<long long>(value));
-    return info;
+    return TypeRegistry::addEnum(std::move(info), typeid(E));
 }
 
 // An enumeration of bit flags: content gives one name, a number, or a list of names to combine.

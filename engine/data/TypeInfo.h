@@ -64,13 +64,16 @@ public:
     static const RecordInfo* record(std::type_index type);
     static const EnumInfo* enumeration(std::type_index type);
 
-    // Used by the builders.
-    static TypeInfo& addComponent(std::string name, std::type_index type);
-    static RecordInfo& addRecord(std::string name, std::type_index type);
-    static EnumInfo& addEnum(std::string name, std::type_index type);
+    // Used by the builders, with types built whole first: a registration that fails adds nothing.
+    static const TypeInfo& addComponent(TypeInfo info);
+    static const RecordInfo& addRecord(RecordInfo info);
+    static const EnumInfo& addEnum(EnumInfo info, std::type_index type);
     // Every method name has one argument kind across all types; a second, different one is a
     // programming error reported at start-up.
-    static void declareSignature(Name method, ArgKind param, const std::string& owner);
+    static void checkSignature(Name method, ArgKind param, const std::string& owner);
+
+    // Forgets every type (tests start from nothing; the resets run this too).
+    static void reset();
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/TypeInfo.h"
 
@@ -66,42 +67,45 @@ const RecordInfo* TypeRegistry::record(std::type_index type) { return found(regi
 
 const EnumInfo* TypeRegistry::enumeration(std::type_index type) { return found(registry().enumsByType, type); }
 
-TypeInfo& TypeRegistry::addComponent(std::string name, std::type_index type) {
+const TypeInfo& TypeRegistry::addComponent(TypeInfo info) {
     auto& r = registry();
-    if (r.componentsByName.count(name)) throw std::logic_error("two component types are named " + name);
-    TypeInfo& info = r.components.emplace_back();
-    info.name = std::move(name);
-    info.cppType = type;
-    r.componentsByName[info.name] = &info;
-    r.componentsByType[type] = &info;
-    return info;
+    if (r.componentsByName.count(info.name)) throw std::logic_error("two component types are named " + info.name);
+    for (const MethodInfo& m : info.methods) checkSignature(m.name, m.param, info.name);
+    TypeInfo& stored = r.components.emplace_back(std::move(info));
+    for (const MethodInfo& m : stored.methods) r.signatures.try_emplace(m.name, Registry::Signature{m.param, stored.name});
+    r.componentsByName[stored.name] = &stored;
+    r.componentsByType[stored.cppType] = &stored;
+    return stored;
 }
 
-RecordInfo& TypeRegistry::addRecord(std::string name, std::type_index type) {
+const RecordInfo& TypeRegistry::addRecord(RecordInfo info) {
     auto& r = registry();
-    RecordInfo& info = r.records.emplace_back();
-    info.name = std::move(name);
-    info.cppType = type;
-    r.recordsByType[type] = &info;
-    return info;
+    RecordInfo& stored = r.records.emplace_back(std::move(info));
+    r.recordsByType[stored.cppType] = &stored;
+    return stored;
 }
 
-EnumInfo& TypeRegistry::addEnum(std::string name, std::type_index type) {
+const EnumInfo& TypeRegistry::addEnum(EnumInfo info, std::type_index type) {
     auto& r = registry();
-    EnumInfo& info = r.enums.emplace_back();
-    info.name = std::move(name);
-    r.enumsByType[type] = &info;
-    return info;
+    EnumInfo& stored = r.enums.emplace_back(std::move(info));
+    r.enumsByType[type] = &stored;
+    return stored;
 }
 
-void TypeRegistry::declareSignature(Name method, ArgKind param, const std::string& owner) {
-    auto& sigs = registry().signatures;
-    auto [it, inserted] = sigs.try_emplace(method, Registry::Signature{param, owner});
-    if (!inserted && it->second.param != param)
+void TypeRegistry::checkSignature(Name method, ArgKind param, const std::string& owner) {
+    const auto& sigs = registry().signatures;
+    auto it = sigs.find(method);
+    if (it != sigs.end() && it->second.param != param)
         throw std::logic_error("method '" + method.str() + "' takes " + std::string(argKindName(param)) + " on " +
                                owner + " but " + std::string(argKindName(it->second.param)) + " on " +
                                it->second.owner);
 }
+
+void TypeRegistry::reset() { registry() = Registry{}; }
+
+namespace {
+[[maybe_unused]] const bool registered = resets::add("type registry", [] { TypeRegistry::reset(); });
+}  // namespace
 
 const TypeInfo& typeInfoOf(std::type_index type) {
     const TypeInfo* info = TypeRegistry::component(type);
@@ -117,7 +121,7 @@ void addField(RecordInfo& info, FieldInfo field) {
 
 void addMethod(TypeInfo& info, MethodInfo method) {
     if (info.findMethod(method.name)) throw std::logic_error(info.name + " has two methods named " + method.name.str());
-    TypeRegistry::declareSignature(method.name, method.param, info.name);
+    TypeRegistry::checkSignature(method.name, method.param, info.name);
     auto at = std::lower_bound(info.methods.begin(), info.methods.end(), method.name,
                                [](const MethodInfo& m, Name n) { return m.name.id() < n.id(); });
     info.methods.insert(at, std::move(method));

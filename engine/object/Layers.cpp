@@ -3,14 +3,23 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resets.h"
 
 namespace engine {
 
 namespace {
+constexpr std::array<const char*, 5> fixedLayers{"Default", "Player", "Enemy", "DestroyableObject", "Environment"};
+
 std::array<std::string, Layers::count>& names() {
-    static std::array<std::string, Layers::count> n{"Default", "Player", "Enemy", "DestroyableObject", "Environment"};
+    static std::array<std::string, Layers::count> n{fixedLayers[0], fixedLayers[1], fixedLayers[2], fixedLayers[3], fixedLayers[4]};
     return n;
 }
+
+// Layers added by content belong to that content: a fresh run or test starts with the fixed five only.
+[[maybe_unused]] const bool registered = resets::add("layers", [] {
+    auto& n = names();
+    for (std::size_t i = fixedLayers.size(); i < n.size(); ++i) n[i].clear();
+});
 }  // namespace
 
 std::optional<int> Layers::find(std::string_view name) {
