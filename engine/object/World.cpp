@@ -15,6 +15,11 @@ namespace {
 World* currentWorld = nullptr;
 }
 
+std::size_t detail::nextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 World::World(Resources& resources, PrefStore& prefs) : resources_(resources), prefs_(prefs), scenes_(*this) {
     scenes_.setBuildList(resources_.buildList());
     currentWorld = this;

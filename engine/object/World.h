@@ -104,7 +104,7 @@ public:
     template <class S>
     S& system();
     template <class S>
-    void provide(S& service) { services_[typeid(S)] = &service; }
+    void provide(S& service);
     template <class S>
     S* service() const;
 
@@ -180,7 +180,8 @@ private:
     SceneManager scenes_;
     std::vector<WorldSystem*> systems_;
     std::vector<std::unique_ptr<WorldSystem>> ownedSystems_;
-    std::unordered_map<std::type_index, void*> services_;
+    // Services by a slot number each type draws once, so a look-up on a hot path is an index, not a hash.
+    std::vector<void*> services_;
 
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Entity*> roots_;
@@ -247,10 +248,26 @@ S& World::system() {
     return s;
 }
 
+namespace detail {
+std::size_t nextServiceSlot();
+template <class S>
+std::size_t serviceSlot() {
+    static const std::size_t slot = nextServiceSlot();
+    return slot;
+}
+}  // namespace detail
+
+template <class S>
+void World::provide(S& service) {
+    const std::size_t slot = detail::serviceSlot<S>();
+    if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+    services_[slot] = &service;
+}
+
 template <class S>
 S* World::service() const {
-    auto it = services_.find(typeid(S));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    const std::size_t slot = detail::serviceSlot<S>();
+    return slot < services_.size() ? static_cast<S*>(services_[slot]) : nullptr;
 }
 
 }  // namespace engine

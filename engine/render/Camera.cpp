@@ -37,16 +37,29 @@ float Camera::aspect() const {
     return static_cast<float>(rs.screenWidth()) / static_cast<float>(rs.screenHeight());
 }
 
-std::array<Plane, 6> Camera::viewPlanes() const {
+const std::array<Plane, 6>& Camera::viewPlanes() const {
     const Transform& t = entity().transform();
     const Quat r = t.rotation();
     const Vec3 p = t.position();
+    const float a = aspect();
+    PlaneCache& c = planes_;
+    if (c.valid && c.position == p && c.rotation == r && c.fieldOfView == fieldOfView && c.nearClip == nearClipPlane &&
+        c.farClip == farClipPlane && c.aspect == a)
+        return c.planes;
     const float tanV = std::tan(fieldOfView * mathf::deg2rad * 0.5f);
-    const float tanH = tanV * aspect();
+    const float tanH = tanV * a;
     auto plane = [&](Vec3 localNormal, Vec3 point) { return Plane::fromNormalAndPoint(r * localNormal.normalized(), point); };
     const Vec3 forward = r * Vec3::forward();
-    return {plane({1, 0, tanH}, p), plane({-1, 0, tanH}, p), plane({0, 1, tanV}, p), plane({0, -1, tanV}, p),
-            plane({0, 0, 1}, p + forward * nearClipPlane), plane({0, 0, -1}, p + forward * farClipPlane)};
+    c.planes = {plane({1, 0, tanH}, p), plane({-1, 0, tanH}, p), plane({0, 1, tanV}, p), plane({0, -1, tanV}, p),
+                plane({0, 0, 1}, p + forward * nearClipPlane), plane({0, 0, -1}, p + forward * farClipPlane)};
+    c.valid = true;
+    c.position = p;
+    c.rotation = r;
+    c.fieldOfView = fieldOfView;
+    c.nearClip = nearClipPlane;
+    c.farClip = farClipPlane;
+    c.aspect = a;
+    return c.planes;
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {

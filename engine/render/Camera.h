@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/math/Geometry.h"
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/object/Component.h"
 
@@ -28,8 +29,10 @@ public:
     static Camera* main(World& world);
 
     float aspect() const;  // of the screen
-    // The six planes of the view volume, normals inward: left, right, bottom, top, near, far.
-    std::array<Plane, 6> viewPlanes() const;
+    // The six planes of the view volume, normals inward: left, right, bottom, top, near, far. Kept from one
+    // call to the next while the camera's pose, lens and screen stay the same (movement asks several times
+    // a frame).
+    const std::array<Plane, 6>& viewPlanes() const;
     Vec3 worldToScreenPoint(Vec3 world) const;
     Vec3 screenToWorldPoint(Vec3 screen) const;
     Ray screenPointToRay(Vec2 screen) const;
@@ -37,6 +40,16 @@ public:
     void onActivate() override;
     void onDeactivate() override;
     static void reflect(TypeBuilder<Camera>& t);
+
+private:
+    struct PlaneCache {
+        bool valid = false;
+        Vec3 position;
+        Quat rotation;
+        float fieldOfView = 0, nearClip = 0, farClip = 0, aspect = 0;
+        std::array<Plane, 6> planes{};
+    };
+    mutable PlaneCache planes_;
 };
 
 // Whether a box lies inside the planes or touches them (it may be reported for a box just outside a

@@ -50,6 +50,23 @@ TEST_F(CameraTest, BoxesInFrontAreInsideAndBoxesBesideOrBehindAreNot) {
         EXPECT_EQ(engine::insideOrTouching(planes, Bounds(c.center, {0.5f, 0.5f, 0.5f})), c.inside) << c.what;
 }
 
+// The planes are kept between calls: whatever changes the view must give fresh ones.
+TEST_F(CameraTest, ThePlanesFollowTheCamerasPoseLensAndScreen) {
+    Camera* cam = levelCamera();
+    auto inView = [&](Vec3 p) { return engine::insideOrTouching(cam->viewPlanes(), Bounds(p, {0.1f, 0.1f, 0.1f})); };
+    const Vec3 beside{-12, 1, 0};
+    EXPECT_FALSE(inView(beside));
+    cam->entity().transform().setPosition({-12, 2, 10});
+    EXPECT_TRUE(inView(beside)) << "after a move";
+    cam->entity().transform().setPosition({0, 2, 10});
+    EXPECT_FALSE(inView(beside));
+    cam->fieldOfView = 100;
+    EXPECT_TRUE(inView(beside)) << "after a wider lens";
+    cam->fieldOfView = 60;
+    engine::RenderSystem::of(world()).setScreenSize(3000, 1000);
+    EXPECT_TRUE(inView(beside)) << "on a wider screen";
+}
+
 TEST_F(CameraTest, ScreenRightIsWorldMinusXAndPointsRoundTrip) {
     Camera* cam = levelCamera();
     const Vec3 center = cam->worldToScreenPoint({0, 2, 0});
