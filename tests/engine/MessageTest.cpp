@@ -187,7 +187,8 @@ TEST_F(MessageTest, AMethodNameWithTwoArgumentKindsFailsAtRegistration) {
 
 // ---- Multicast ----
 
-struct Subscriber {
+struct Subscriber : engine::Handled {
+    Subscriber(std::vector<std::string>* log_, std::string name_) : log(log_), name(std::move(name_)) {}
     std::vector<std::string>* log;
     std::string name;
     void OnValue(int v) { log->push_back(name + " " + std::to_string(v)); }
@@ -199,10 +200,10 @@ TEST(MulticastTest, HandlersRunInSubscriptionOrderAndAreRemovedByTheirKey) {
     Subscriber a{&got, "a"}, b{&got, "b"};
     event.add(&a, &Subscriber::OnValue);
     event.add(&b, &Subscriber::OnValue);
-    event.add(&got, [&got](int v) { got.push_back("lambda " + std::to_string(v)); });
+    engine::Subscription lambda = event.subscribe([&got](int v) { got.push_back("lambda " + std::to_string(v)); });
     event.raise(1);
     event.remove(&a, &Subscriber::OnValue);
-    event.remove(&got);
+    lambda.reset();
     event.raise(2);
     EXPECT_EQ(got, (std::vector<std::string>{"a 1", "b 1", "lambda 1", "b 2"}));
     EXPECT_EQ(event.count(), 1u);
@@ -212,10 +213,11 @@ TEST(MulticastTest, UnsubscribingInsideARaiseSkipsTheRemovedHandler) {
     std::vector<std::string> got;
     engine::Multicast<int> event;
     Subscriber b{&got, "b"}, c{&got, "c"};
-    event.add(&got, [&](int v) {
+    engine::Subscription first;
+    first = event.subscribe([&](int v) {
         got.push_back("a " + std::to_string(v));
         event.remove(&b, &Subscriber::OnValue);  // not yet called: must not be
-        event.remove(&got);                      // itself, while running
+        first.reset();                           // itself, while running
     });
     event.add(&b, &Subscriber::OnValue);
     event.add(&c, &Subscriber::OnValue);
@@ -228,9 +230,9 @@ TEST(MulticastTest, SubscribingInsideARaiseTakesEffectAtTheNextRaise) {
     std::vector<std::string> got;
     engine::Multicast<int> event;
     std::vector<std::unique_ptr<Subscriber>> late;
-    event.add(&got, [&](int v) {
+    engine::Subscription first = event.subscribe([&](int v) {
         got.push_back("first " + std::to_string(v));
-        late.push_back(std::make_unique<Subscriber>(Subscriber{&got, "late" + std::to_string(v)}));
+        late.push_back(std::make_unique<Subscriber>(&got, "late" + std::to_string(v)));
         event.add(late.back().get(), &Subscriber::OnValue);
     });
     event.raise(1);
@@ -251,6 +253,25 @@ TEST(MulticastTest, AHandlerAddedTwiceRunsTwiceAndNeedsTwoRemovals) {
     event.raise(3);
     EXPECT_EQ(got, (std::vector<std::string>{"a 1", "a 1", "a 2"}));
     EXPECT_TRUE(event.empty());
+}
+
+// A subscriber that forgets to unsubscribe is dropped when it goes, even while a raise walks the list.
+TEST(MulticastTest, ASubscriberThatIsGoneIsNeverCalled) {
+    std::vector<std::string> got;
+    engine::Multicast<int> event;
+    auto a = std::make_unique<Subscriber>(&got, "a");
+    auto b = std::make_unique<Subscriber>(&got, "b");
+    engine::Subscription first = event.subscribe([&](int) { b.reset(); });  // b goes before its turn
+    event.add(a.get(), &Subscriber::OnValue);
+    event.add(b.get(), &Subscriber::OnValue);
+    {
+        engine::Subscription scoped = event.subscribe([&](int v) { got.push_back("scoped " + std::to_string(v)); });
+        event.raise(1);
+    }
+    a.reset();
+    event.raise(2);
+    EXPECT_EQ(got, (std::vector<std::string>{"a 1", "scoped 1"}));
+    EXPECT_EQ(event.count(), 1u) << "only the token still held";
 }
 
 }  // namespace

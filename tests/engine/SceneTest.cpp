@@ -95,7 +95,8 @@ TEST_F(SceneTest, AnUnknownSceneNeverCompletesAndABrokenOneKeepsTheCurrentScene)
 
 TEST_F(SceneTest, LevelClockAndTheLoadedEventFollowEachLoad) {
     std::vector<std::string> loaded;
-    world().scenes().sceneLoaded.add(&loaded, [&](const engine::SceneInfo& s) { loaded.push_back(s.name); });
+    const engine::Subscription listening =
+        world().scenes().sceneLoaded.subscribe([&](const engine::SceneInfo& s) { loaded.push_back(s.name); });
     ASSERT_TRUE(world().scenes().loadNow("1"));
     step(30);
     EXPECT_NEAR(world().time().timeSinceLevelLoad(), 0.5f, 1e-4);

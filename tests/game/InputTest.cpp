@@ -40,14 +40,11 @@ class InputTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         loadScene("controls", controls);
-        InputManager::onInputEvent.add(this, [this](Vec2 d) { moves.push_back(d); });
-        InputManager::onCombatInputEvent.add(this, [this](INPUTACTION a) { actions.push_back(a); });
+        movesHeard = InputManager::onInputEvent.subscribe([this](Vec2 d) { moves.push_back(d); });
+        actionsHeard = InputManager::onCombatInputEvent.subscribe([this](INPUTACTION a) { actions.push_back(a); });
         step();  // before the first frame, the manager settles its devices
     }
-    void TearDown() override {
-        InputManager::onInputEvent.remove(this);
-        InputManager::onCombatInputEvent.remove(this);
-    }
+    engine::Subscription movesHeard, actionsHeard;
     InputManager& manager() { return *world().findComponent<InputManager>(); }
     // Runs one frame with these events, from a script of a single frame.
     void frame(const std::string& events) {

@@ -80,11 +80,11 @@ protected:
     HealthTest() {
         engine::registerComponent<DeathListener>("TestDeathListener");
         trace.clear();
-        HealthSystem::onHealthChange.add(this, [](float f, engine::Entity* e) {
+        heard = HealthSystem::onHealthChange.subscribe([](float f, engine::Entity* e) {
             trace.push_back("event " + std::to_string(f).substr(0, 4) + " " + e->name());
         });
     }
-    ~HealthTest() override { HealthSystem::onHealthChange.remove(this); }
+    engine::Subscription heard;
     HealthSystem* unit(const std::string& name, int hp, const char* tag = "Enemy") {
         engine::Entity* e = world().createEntity(name);
         e->setTag(engine::Name(tag));
