@@ -12,9 +12,6 @@
 
 #include "app/sdl/GlMath.h"
 #include "engine/object/World.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
@@ -270,19 +267,12 @@ void GlRenderer::drawScene(engine::World& world, int width, int height) {
 }
 
 void GlRenderer::drawShadows(engine::World& world, const float*) {
-    // A dark disc on the ground under every unit (a body with a capsule).
+    // The blobs the render system placed for this frame: a dark disc on the ground, fading with height.
     glDepthMask(GL_FALSE);
-    const engine::LayerMask ground = engine::LayerMask::of({"Environment"});
-    for (engine::CapsuleCollider* c : world.findComponents<engine::CapsuleCollider>()) {
-        if (!c->getComponent<engine::Rigidbody>() || c->isTrigger) continue;
-        const Vec3 p = c->transform().position();
-        const auto hit = engine::PhysicsWorld::of(world).raycast(p + Vec3::up() * 0.5f, Vec3::down(), 40, ground);
-        if (!hit) continue;
-        const float height = std::max(p.y - hit->point.y, 0.0f);
-        const float size = c->radius * 2.6f / (1.0f + height * 0.4f);
-        const Mat4 model = Mat4::translate(hit->point + Vec3::up() * 0.015f) * Mat4::scale({size, 0.01f, size});
+    for (const engine::RenderSystem::Shadow& s : engine::RenderSystem::of(world).shadows()) {
+        const Mat4 model = Mat4::translate(s.ground + Vec3::up() * 0.015f) * Mat4::scale({s.size, 0.01f, s.size});
         uniform(litProgram_, "model", model);
-        uniform(litProgram_, "color", engine::Color{0.05f, 0.05f, 0.08f, 0.45f / (1.0f + height)});
+        uniform(litProgram_, "color", engine::Color{0.05f, 0.05f, 0.08f, 0.45f / (1.0f + s.height)});
         glBindVertexArray(cylinder_.vao);
         glDrawArrays(GL_TRIANGLES, 0, cylinder_.count);
     }

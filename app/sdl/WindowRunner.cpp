@@ -13,6 +13,7 @@
 #include "app/sdl/MixerBackend.h"
 #include "app/sdl/Screenshot.h"
 #include "app/sdl/SdlDevices.h"
+#include "app/sdl/ShadowGround.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/net/Links.h"
@@ -84,6 +85,7 @@ int runWindow(const Options& o) {
     }
     if (auto mixer = MixerBackend::open()) engine::AudioSystem::of(world).setBackend(std::move(mixer));
     engine::links::setOpener(std::make_unique<engine::SystemLinkOpener>());
+    probeShadowsOnGround(world);
     std::printf("vextral: seed %llu\n", static_cast<unsigned long long>(session->seed));
     SdlDevices devices;
     // A script replays a run; otherwise the devices play.

@@ -19,7 +19,8 @@ public:
     Vec3 size{1, 1, 1};  // in the entity's space, before its scale
     Vec3 offset;         // centre in the entity's space
     Color color = Color::white();
-    bool castShadows = true;
+    // A blob shadow on the ground below it; content marks one part of each unit.
+    bool castShadows = false;
 
     // The drawn shape's box in world space.
     Bounds bounds() const;

@@ -1,7 +1,12 @@
 #pragma once
-// What the frontend needs to draw a world: the screen's size, the cameras and the renderers that are on.
+// What the frontend needs to draw a world: the screen's size, the cameras, the renderers that are on, and
+// the blob shadows under the renderers that cast one, placed at the end of each frame (before drawing) on
+// whatever ground a probe finds below them.
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "engine/math/Vec.h"
 #include "engine/object/World.h"
 
 namespace engine {
@@ -26,10 +31,23 @@ public:
     void add(MeshRenderer& r) { renderers_.push_back(&r); }
     void remove(MeshRenderer& r);
 
+    struct Shadow {
+        Vec3 ground;   // where the blob lies
+        float size;    // across, in world units
+        float height;  // of the caster above the ground
+    };
+    // The height of the ground below a point, if any; without a probe no shadow is placed (headless runs).
+    using GroundProbe = std::function<std::optional<float>(Vec3 from)>;
+    void setGroundProbe(GroundProbe probe) { probe_ = std::move(probe); }
+    const std::vector<Shadow>& shadows() const { return shadows_; }
+    void endFrame(World& world) override;
+
 private:
     int width_ = 1920, height_ = 1080;
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
+    GroundProbe probe_;
+    std::vector<Shadow> shadows_;
 };
 
 }  // namespace engine

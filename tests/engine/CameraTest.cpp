@@ -1,4 +1,6 @@
 // The camera's view volume and screen conversions.
+#include <optional>
+
 #include "TestWorld.h"
 #include "engine/EngineTypes.h"
 #include "engine/render/Camera.h"
@@ -98,6 +100,34 @@ TEST_F(CameraTest, RenderersRegisterWhileOnAndReportWorldBounds) {
     EXPECT_NEAR(r->bounds().center.y, 0.5f, 1e-5);
     r->setEnabled(false);
     EXPECT_TRUE(engine::RenderSystem::of(world()).renderers().empty());
+}
+
+// Blob shadows are placed before drawing, under the renderers content marks, on the ground the probe finds.
+TEST_F(CameraTest, ShadowsLieOnTheGroundUnderMarkedRenderersAndShrinkWithHeight) {
+    auto& rs = engine::RenderSystem::of(world());
+    auto renderer = [&](const char* name, Vec3 at, bool casts) {
+        auto* r = world().createEntity(name)->addComponent<engine::MeshRenderer>();
+        r->entity().transform().setPosition(at);
+        r->castShadows = casts;
+        return r;
+    };
+    auto* unit = renderer("unit", {1, 0.5f, 2}, true);
+    renderer("wall", {5, 0.5f, 0}, false);
+    step();
+    EXPECT_TRUE(rs.shadows().empty()) << "no probe, no shadows (headless)";
+    rs.setGroundProbe([](Vec3) { return std::optional<float>(0.0f); });
+    step();
+    ASSERT_EQ(rs.shadows().size(), 1u) << "only the marked renderer casts";
+    const auto low = rs.shadows().front();
+    EXPECT_EQ(low.ground, (Vec3{1, 0, 2}));
+    EXPECT_NEAR(low.height, 0.0f, 1e-5f);
+    unit->entity().transform().setPosition({1, 3.5f, 2});
+    step();
+    EXPECT_NEAR(rs.shadows().front().height, 3.0f, 1e-5f);
+    EXPECT_LT(rs.shadows().front().size, low.size) << "a higher caster makes a smaller blob";
+    rs.setGroundProbe([](Vec3) { return std::optional<float>(); });
+    step();
+    EXPECT_TRUE(rs.shadows().empty()) << "nothing below: no shadow";
 }
 
 }  // namespace
