@@ -5,6 +5,7 @@
 #include "engine/object/World.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Names.h"
 #include "game/input/InputManager.h"
 #include "game/meta/UIManager.h"
 
@@ -34,9 +35,9 @@ void LevelInit::onCreate() {
     if (!w.findComponent<Brawlkit::AudioPlayer>() && createAudioPlayer) audioplayer = w.spawn("AudioPlayer", origin, identity);
     if (!w.findComponent<InputManager>() && createInputManager) w.spawn("InputManager", origin, identity);
     if (!w.findComponent<UIManager>() && createUI) w.spawn("UI", origin, identity);
-    // The camera rig's follow behaviour marks a game camera; until it exists, the main camera does.
-    if (!w.findWithTag(engine::Name("MainCamera")) && createGameCamera) w.spawn("GameCamera", origin, identity);
-    if (playMusic && createAudioPlayer) invoke(engine::Name("PlayMusic"), 1.0f);
+    // TODO(CameraFollow): look for the camera rig's follow component; until it exists the main camera marks one.
+    if (!w.findWithTag(tags::MainCamera) && createGameCamera) w.spawn("GameCamera", origin, identity);
+    if (playMusic && createAudioPlayer) invoke(messages::PlayMusic, 1.0f);
     if (!showMenuAtStart.empty()) ShowMenuAtStart();
 }
 
