@@ -112,13 +112,120 @@ TEST_F(PrefStoreTest, TheStoreIsDurableAndChecksItself) {
     sqlite3_close(db);
 }
 
-// Another process holding the write lock makes our writes fail: they must report it and change nothing.
-TEST_F(PrefStoreTest, AFailedWriteIsReportedAndKeepsTheOldValue) {
-    auto store = PrefStore::open(file(), PrefStore::Options{50});
+// A second connection to the store's file, as another copy of the game would hold one.
+class OtherConnection {
+public:
+    explicit OtherConnection(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
+    ~OtherConnection() { sqlite3_close(db_); }
+    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // The value the file holds for a key, as text; "absent" when it holds none.
+    std::string stored(const char* key) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "absent";
+        sqlite3_finalize(st);
+        return v;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// While another process holds the write lock, writes return at once with the change in memory; it is
+// committed, latest value per key and batches whole, as soon as the lock is free.
+TEST_F(PrefStoreTest, WhileAnotherProcessHoldsTheLockWritesWaitInMemoryAndCommitLater) {
+    auto store = PrefStore::open(file());
     store->setInt("total_coins", 100);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("gone", 1);
+    store->setInt("kept", 7);
+    OtherConnection other(file());
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+
+    EXPECT_TRUE(store->setInt("total_coins", 5));
+    EXPECT_TRUE(store->deleteKey("gone"));
+    EXPECT_TRUE(store->write([](PrefStore::Batch& b) {
+        b.setInt("total_coins", 0);
+        b.setInt("weapons_unlocked_2", 1);
+    }));
+    EXPECT_TRUE(store->setString("Music", "no"));
+    // Readers see every change at once; the file has none of them yet.
+    EXPECT_EQ(store->getInt("total_coins"), 0);
+    EXPECT_EQ(store->getInt("weapons_unlocked_2"), 1);
+    EXPECT_FALSE(store->hasKey("gone"));
+    EXPECT_TRUE(store->hasPending());
+    EXPECT_EQ(other.stored("total_coins"), "100");
+    EXPECT_EQ(other.stored("gone"), "1");
+    EXPECT_FALSE(store->flushPending());
+    EXPECT_EQ(log_.count("another copy of the game may be using " + file().string()), 1u);
+    EXPECT_FALSE(log_.contains("cannot save"));
+
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    EXPECT_TRUE(store->flushPending());
+    EXPECT_FALSE(store->hasPending());
+    EXPECT_EQ(log_.count("works again"), 1u);
+    EXPECT_EQ(other.stored("total_coins"), "0");
+
+    auto fresh = PrefStore::open(file());
+    EXPECT_EQ(fresh->getInt("total_coins"), 0);
+    EXPECT_EQ(fresh->getInt("weapons_unlocked_2"), 1);
+    EXPECT_EQ(fresh->getInt("kept"), 7);
+    EXPECT_EQ(fresh->getString("Music"), "no");
+    EXPECT_FALSE(fresh->hasKey("gone"));
+}
+
+// A later write commits what waited before it, in the same transaction.
+TEST_F(PrefStoreTest, TheNextWriteAfterTheLockIsFreedCommitsWhatWaited) {
+    auto store = PrefStore::open(file());
+    OtherConnection other(file());
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    EXPECT_TRUE(store->setInt("total_coins", 5));
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    EXPECT_TRUE(store->setInt("levels_unlocked", 2));
+    EXPECT_FALSE(store->hasPending());
+    EXPECT_EQ(other.stored("total_coins"), "5");
+    EXPECT_EQ(other.stored("levels_unlocked"), "2");
+}
+
+// Closing waits longer for the lock than a write does, and says so when even that was not enough.
+TEST_F(PrefStoreTest, ClosingCommitsWhatWaitsOrSaysItCouldNot) {
+    OtherConnection other(file());
+    {
+        auto store = PrefStore::open(file());
+        store->setInt("old", 1);
+        ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+        EXPECT_TRUE(store->deleteAll());
+        EXPECT_TRUE(store->setInt("total_coins", 9));
+        // The lock is freed while the store is closing, long after a write would have given up.
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            other.exec("ROLLBACK");
+        });
+        store.reset();
+        release.join();
+    }
+    EXPECT_EQ(other.stored("total_coins"), "9");
+    EXPECT_EQ(other.stored("old"), "absent");
+    EXPECT_FALSE(log_.contains("were not saved"));
+
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    PrefStore::Options shortClose;
+    shortClose.longWaitMs = 20;
+    auto store = PrefStore::open(file(), shortClose);
+    EXPECT_TRUE(store->setInt("total_coins", 10));
+    store.reset();
+    EXPECT_TRUE(log_.contains("preference changes of this run were not saved: " + file().string()));
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    EXPECT_EQ(other.stored("total_coins"), "9");
+}
+
+// A write the file refuses (a trigger stands in for a failing disk) is reported and changes nothing.
+TEST_F(PrefStoreTest, AWriteTheFileRefusesIsReportedAndKeepsTheOldValue) {
+    auto store = PrefStore::open(file());
+    store->setInt("total_coins", 100);
+    OtherConnection other(file());
+    ASSERT_TRUE(other.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                           "CREATE TRIGGER refuse_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
 
     EXPECT_FALSE(store->setInt("total_coins", 5));
     EXPECT_FALSE(store->write([](PrefStore::Batch& b) {
@@ -126,16 +233,19 @@ TEST_F(PrefStoreTest, AFailedWriteIsReportedAndKeepsTheOldValue) {
         b.setInt("weapons_unlocked_2", 1);
     }));
     EXPECT_FALSE(store->deleteKey("total_coins"));
+    EXPECT_FALSE(store->deleteAll());
     EXPECT_EQ(store->getInt("total_coins"), 100);
     EXPECT_FALSE(store->hasKey("weapons_unlocked_2"));
-    EXPECT_TRUE(log_.contains("cannot save preferences: 'total_coins'"));
+    EXPECT_FALSE(store->hasPending());
+    EXPECT_TRUE(log_.contains("cannot save preferences: 'total_coins': refused"));
+    EXPECT_TRUE(log_.contains("cannot save preferences: 'total_coins', 'weapons_unlocked_2': refused"));
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    ASSERT_TRUE(other.exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_delete"));
     EXPECT_TRUE(store->setInt("total_coins", 6));
     store.reset();
     EXPECT_EQ(PrefStore::open(file())->getInt("total_coins"), 6);
 }
+
 
 TEST_F(PrefStoreTest, ABatchCommitsEveryChangeTogether) {
     auto store = PrefStore::open(file());
