@@ -247,6 +247,73 @@ TEST_F(PrefStoreTest, AWriteTheFileRefusesIsReportedAndKeepsTheOldValue) {
 }
 
 
+// Values another program (or an older build) stored: kept exactly, and read only as what they fit.
+TEST_F(PrefStoreTest, TypedReadsRefuseStoredValuesThatDoNotFit) {
+    using engine::PrefStatus;
+    constexpr PrefStatus absent = PrefStatus::Absent, usable = PrefStatus::Usable, unusable = PrefStatus::Unusable;
+    struct Case {
+        const char* key;
+        const char* literal;  // SQL, as another writer stored it
+        PrefStatus asInt;
+        int intValue;
+        PrefStatus asFloat;
+        float floatValue;
+        PrefStatus asString;
+        const char* stored;
+    };
+    const std::vector<Case> cases{
+        {"loud", "'loud'", unusable, 0, unusable, 0, usable, "'loud'"},
+        {"lots", "'lots'", unusable, 0, unusable, 0, usable, "'lots'"},
+        {"above_int", "2147483648", unusable, 0, unusable, 0, unusable, "2147483648"},
+        {"int_min", "-2147483648", usable, -2147483647 - 1, unusable, 0, unusable, "-2147483648"},
+        {"max_int64", "9223372036854775807", unusable, 0, unusable, 0, unusable, "9223372036854775807"},
+        {"negative", "-5", usable, -5, unusable, 0, unusable, "-5"},
+        {"whole_real", "6.0", unusable, 0, usable, 6.0f, unusable, "6.0"},
+        {"float_max", "3.4028234663852886e38", unusable, 0, usable, 3.4028234663852886e38f, unusable, "3.4028234663852886e+38"},
+        {"above_float", "1e308", unusable, 0, unusable, 0, unusable, "1e+308"},
+        {"infinite", "9e999", unusable, 0, unusable, 0, unusable, "inf"},
+        {"minus_infinite", "-9e999", unusable, 0, unusable, 0, unusable, "-inf"},
+        // SQLite keeps no NaN: 0.0/0.0 is stored as NULL, which holds no value at all.
+        {"not_a_number", "0.0/0.0", absent, 0, absent, 0, absent, ""},
+        {"controls", "'a' || char(10) || 'b' || char(1) || '''\\'", unusable, 0, unusable, 0, usable, "'a\\nb\\x01\\'\\\\'"},
+        {"broken_utf8", "CAST(x'41ff42c3a9' AS TEXT)", unusable, 0, unusable, 0, usable, "'A\\xffBé'"},
+        {"long", "printf('%.45c', 'x')", unusable, 0, unusable, 0, usable,
+         "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'... (45 bytes)"},
+    };
+    PrefStore::open(file()).reset();
+    {
+        OtherConnection other(file());
+        for (const Case& c : cases)
+            ASSERT_TRUE(other.exec(("INSERT INTO prefs VALUES('" + std::string(c.key) + "', " + c.literal + ")").c_str()))
+                << c.key;
+    }
+    auto store = PrefStore::open(file());
+    for (const Case& c : cases) {
+        int i = 12345;
+        float f = 0.5f;
+        std::string s = "unchanged", stored = "unset";
+        EXPECT_EQ(store->readInt(c.key, i, &stored), c.asInt) << c.key;
+        EXPECT_EQ(i, c.asInt == usable ? c.intValue : 12345) << c.key;
+        EXPECT_EQ(stored, c.stored) << c.key;
+        EXPECT_EQ(store->readFloat(c.key, f), c.asFloat) << c.key;
+        EXPECT_EQ(f, c.asFloat == usable ? c.floatValue : 0.5f) << c.key;
+        EXPECT_EQ(store->readString(c.key, s), c.asString) << c.key;
+        EXPECT_EQ(s == "unchanged", c.asString != usable) << c.key;
+        // The plain reads give the fallback for everything that is not usable.
+        EXPECT_EQ(store->getInt(c.key, 12345), c.asInt == usable ? c.intValue : 12345) << c.key;
+        EXPECT_EQ(store->getFloat(c.key, 0.5f), c.asFloat == usable ? c.floatValue : 0.5f) << c.key;
+        EXPECT_EQ(store->getString(c.key, "fallback") == "fallback", c.asString != usable) << c.key;
+    }
+    EXPECT_EQ(store->getString("controls"), std::string("a\nb\x01'\\"));
+    EXPECT_TRUE(log_.contains("preference 'not_a_number' holds no usable value; ignored"));
+    // entries() shows what the file holds, not what a typed read would make of it.
+    const auto& all = store->entries();
+    EXPECT_EQ(all.at("above_int"), engine::PrefValue(std::int64_t{2147483648}));
+    EXPECT_EQ(all.at("max_int64"), engine::PrefValue(std::int64_t{9223372036854775807}));
+    EXPECT_EQ(all.at("above_float"), engine::PrefValue(1e308));
+    EXPECT_EQ(all.at("loud"), engine::PrefValue(std::string("loud")));
+}
+
 TEST_F(PrefStoreTest, ABatchCommitsEveryChangeTogether) {
     auto store = PrefStore::open(file());
     store->setInt("total_coins", 500);
