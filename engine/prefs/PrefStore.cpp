@@ -108,6 +108,13 @@ PrefStore::OpenResult PrefStore::tryOpen(const fs::path& file, std::string& erro
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
     if (rc != SQLITE_OK) return result(OpenResult::Unusable, "cannot prepare writes");
     sqlite3_busy_timeout(db_, options_.writeWaitMs);
+    // Reading can work where writing cannot (journal files of another user); learn it now, not at the
+    // first write. A lock held elsewhere says nothing against writing: those writes wait in memory.
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    else if (rc != SQLITE_BUSY)
+        return result(OpenResult::Unusable, "cannot write");
     file_ = file;
     return OpenResult::Ok;
 }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -360,6 +363,99 @@ TEST_F(PrefStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshOneWorks) {
         const auto kept = brokenCopies();
         ASSERT_EQ(kept.size(), 1u) << c.what;
         EXPECT_EQ(fs::file_size(kept.front()), originalSize) << c.what;
+    }
+}
+
+// Runs `body` in a child process and returns what it answered. With `asPlayer` the child gives up root
+// first, so file modes bind as they do for a player (root writes through them); `fileSizeLimit` makes
+// the kernel refuse to grow any file past that size, as a full disk does, for root too.
+std::string inChild(const std::function<std::string()>& body, bool asPlayer, long fileSizeLimit = -1) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(fds[0]);
+        std::string answer;
+        if (asPlayer && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            answer = "cannot leave root";
+        if (fileSizeLimit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) answer = "cannot limit file sizes";
+        }
+        if (answer.empty()) answer = body();
+        const bool sent = ::write(fds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string answer;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return answer;
+}
+
+// A store that can be read but not written keeps the player's progress for the run, in memory.
+TEST_F(PrefStoreTest, AStoreThatCannotBeWrittenIsReadAndLivesInMemory) {
+    struct Case {
+        const char* what;
+        fs::perms fileMode, folderMode;
+        bool asPlayer;
+        long fileSizeLimit;
+        bool interrupted;    // the run that wrote the values was killed, leaving its journal
+        const char* reason;  // in the log line
+    };
+    const auto all = fs::perms::all;
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const std::vector<Case> cases{
+        {"read-only file", readable, all, true, -1, false, "the file is read-only"},
+        {"read-only folder", all, enterable, true, -1, false, "readonly database"},
+        {"read-only folder after a killed run", all, enterable, true, -1, true, "readonly database"},
+        {"no room for the shared memory", all, all, false, 0, false, "disk I/O error"},
+    };
+    for (const Case& c : cases) {
+        fs::permissions(dir_, all);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const auto progress = [&] {
+            auto store = PrefStore::open(file());
+            store->setInt("levels_unlocked", 5);
+            store->setInt("total_coins", 777);
+            if (c.interrupted) _exit(0);
+            return std::string();
+        };
+        if (c.interrupted)
+            inChild(progress, false);
+        else
+            progress();
+        ASSERT_EQ(fs::exists(dir_ / "prefs.sqlite-wal"), c.interrupted) << c.what;
+        fs::permissions(file(), c.fileMode);
+        fs::permissions(dir_, c.folderMode);
+        const std::string answer = inChild(
+            [&] {
+                engine::LogCapture log;
+                auto store = PrefStore::open(file());
+                const int levels = store->getInt("levels_unlocked", 1), coins = store->getInt("total_coins", 10);
+                const bool wrote = store->setInt("total_coins", 700);
+                std::string line;
+                for (const auto& l : log.lines()) line += l.text + "\n";
+                return std::to_string(levels) + " " + std::to_string(coins) + " " + std::to_string(wrote) + " " +
+                       std::to_string(store->getInt("total_coins")) + " " + std::to_string(store->file().empty()) +
+                       "\n" + line;
+            },
+            c.asPlayer, c.fileSizeLimit);
+        const std::string line = "the preference store " + file().string() + " can be read but not written (";
+        EXPECT_EQ(answer.substr(0, answer.find('\n')), "5 777 1 700 1") << c.what << ": " << answer;
+        EXPECT_NE(answer.find(line), std::string::npos) << c.what << ": " << answer;
+        EXPECT_NE(answer.find(c.reason), std::string::npos) << c.what << ": " << answer;
+        EXPECT_NE(answer.find("progress will not be saved this run"), std::string::npos) << c.what;
+        EXPECT_EQ(std::count(answer.begin(), answer.end(), '\n'), 2) << c.what << ": one line in the log\n" << answer;
+        fs::permissions(dir_, all);
+        EXPECT_EQ(PrefStore::open(file())->getInt("total_coins"), 777) << c.what;
     }
 }
 
