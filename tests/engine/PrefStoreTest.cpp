@@ -406,16 +406,22 @@ TEST_F(PrefStoreTest, AStoreThatCannotBeWrittenIsReadAndLivesInMemory) {
         bool asPlayer;
         long fileSizeLimit;
         bool interrupted;    // the run that wrote the values was killed, leaving its journal
+        bool sharedMemoryLost;
         const char* reason;  // in the log line
+        const char* read;    // levels and coins as the run sees them
     };
     const auto all = fs::perms::all;
     const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     const auto enterable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     const std::vector<Case> cases{
-        {"read-only file", readable, all, true, -1, false, "the file is read-only"},
-        {"read-only folder", all, enterable, true, -1, false, "readonly database"},
-        {"read-only folder after a killed run", all, enterable, true, -1, true, "readonly database"},
-        {"no room for the shared memory", all, all, false, 0, false, "disk I/O error"},
+        {"read-only file", readable, all, true, -1, false, false, "the file is read-only", "5 777"},
+        {"read-only folder", all, enterable, true, -1, false, false, "readonly database", "5 777"},
+        {"read-only folder after a killed run", all, enterable, true, -1, true, false, "readonly database", "5 777"},
+        // Without shared memory the journal cannot be read: what the file itself holds is used, and the
+        // line says what is missing.
+        {"read-only folder after a killed run, without shared memory", all, enterable, true, -1, true, true,
+         "prefs.sqlite-wal could not be read", "1 10"},
+        {"no room for the shared memory", all, all, false, 0, false, false, "disk I/O error", "5 777"},
     };
     for (const Case& c : cases) {
         fs::permissions(dir_, all);
@@ -433,6 +439,7 @@ TEST_F(PrefStoreTest, AStoreThatCannotBeWrittenIsReadAndLivesInMemory) {
         else
             progress();
         ASSERT_EQ(fs::exists(dir_ / "prefs.sqlite-wal"), c.interrupted) << c.what;
+        if (c.sharedMemoryLost) fs::remove(dir_ / "prefs.sqlite-shm");
         fs::permissions(file(), c.fileMode);
         fs::permissions(dir_, c.folderMode);
         const std::string answer = inChild(
@@ -449,12 +456,13 @@ TEST_F(PrefStoreTest, AStoreThatCannotBeWrittenIsReadAndLivesInMemory) {
             },
             c.asPlayer, c.fileSizeLimit);
         const std::string line = "the preference store " + file().string() + " can be read but not written (";
-        EXPECT_EQ(answer.substr(0, answer.find('\n')), "5 777 1 700 1") << c.what << ": " << answer;
+        EXPECT_EQ(answer.substr(0, answer.find('\n')), c.read + std::string(" 1 700 1")) << c.what << ": " << answer;
         EXPECT_NE(answer.find(line), std::string::npos) << c.what << ": " << answer;
         EXPECT_NE(answer.find(c.reason), std::string::npos) << c.what << ": " << answer;
         EXPECT_NE(answer.find("progress will not be saved this run"), std::string::npos) << c.what;
         EXPECT_EQ(std::count(answer.begin(), answer.end(), '\n'), 2) << c.what << ": one line in the log\n" << answer;
         fs::permissions(dir_, all);
+        // Nothing was written: the next run that may write finds everything (the journal included).
         EXPECT_EQ(PrefStore::open(file())->getInt("total_coins"), 777) << c.what;
     }
 }
