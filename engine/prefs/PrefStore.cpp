@@ -107,7 +107,7 @@ PrefStore::OpenResult PrefStore::tryOpen(const fs::path& file, std::string& erro
                             -1, &upsert_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr);
     if (rc != SQLITE_OK) return result(OpenResult::Unusable, "cannot prepare writes");
-    sqlite3_busy_timeout(db_, options_.writeWaitMs);
+    sqlite3_busy_timeout(db_, options_.writeWaitMs);  // the probe below is as quick as a write
     // Reading can work where writing cannot (journal files of another user); learn it now, not at the
     // first write. A lock held elsewhere says nothing against writing: those writes wait in memory.
     rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -130,8 +130,7 @@ void PrefStore::close() {
 
 PrefStore::~PrefStore() {
     if (db_ && hasPending()) {
-        sqlite3_busy_timeout(db_, options_.longWaitMs);
-        if (!flushPending())
+        if (!flush(options_.longWaitMs))
             log::error("preference changes of this run were not saved: " + file_.string() + " is still in use");
     }
     close();

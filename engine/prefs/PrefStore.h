@@ -31,7 +31,8 @@ public:
     static constexpr const char* fileName = "prefs.sqlite";
 
     struct Options {
-        // How long one write waits for another process holding the lock: well inside a frame.
+        // How long a write, or a frame's flush, waits for another process holding the lock: well inside
+        // a frame. Once the lock is known to be held, writes do not wait at all until the next flush.
         int writeWaitMs = 2;
         // How long opening and closing wait for it, where no frame is waiting.
         int longWaitMs = 2000;
@@ -108,7 +109,8 @@ private:
     enum class Commit { Done, Held, Failed };
     enum class Saving { Works, Held, Failing };
     bool change(const Batch& next, const std::string& what);
-    Commit commit(const Batch& next, std::string& error);
+    Commit commit(const Batch& next, int waitMs, std::string& error);
+    bool flush(int waitMs);
     int apply(const Batch& changes);  // an SQLite result code
     void applyToMemory(const Batch& changes);
     void note(Saving now, const std::string& error);

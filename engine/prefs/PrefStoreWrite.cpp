@@ -40,10 +40,12 @@ bool PrefStore::write(const std::function<void(Batch&)>& changes) {
     return change(next, what);
 }
 
-bool PrefStore::flushPending() {
+bool PrefStore::flushPending() { return flush(options_.writeWaitMs); }
+
+bool PrefStore::flush(int waitMs) {
     if (!db_ || !hasPending()) return true;
     std::string error;
-    const Commit result = commit(Batch{}, error);
+    const Commit result = commit(Batch{}, waitMs, error);
     if (result == Commit::Done) pending_ = Batch{};
     note(result == Commit::Done ? Saving::Works : result == Commit::Held ? Saving::Held : Saving::Failing, error);
     return result == Commit::Done;
@@ -56,8 +58,10 @@ bool PrefStore::change(const Batch& next, const std::string& what) {
         applyToMemory(next);
         return true;
     }
+    // While the lock is known to be held a write only glances at it: the frame's flush does the waiting,
+    // so many writes in one frame cost one wait.
     std::string error;
-    switch (commit(next, error)) {
+    switch (commit(next, saving_ == Saving::Held ? 0 : options_.writeWaitMs, error)) {
         case Commit::Done:
             pending_ = Batch{};
             note(Saving::Works, error);
@@ -77,7 +81,8 @@ bool PrefStore::change(const Batch& next, const std::string& what) {
     return true;
 }
 
-PrefStore::Commit PrefStore::commit(const Batch& next, std::string& error) {
+PrefStore::Commit PrefStore::commit(const Batch& next, int waitMs, std::string& error) {
+    sqlite3_busy_timeout(db_, waitMs);
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         rc = apply(pending_);

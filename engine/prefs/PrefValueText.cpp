@@ -1,10 +1,13 @@
 #include "engine/prefs/PrefValueText.h"
 
 #include <charconv>
+#include <cstddef>
 
 namespace engine {
 
 namespace {
+constexpr std::size_t quoteLength = 40;  // characters of a text value that are quoted
+
 // The length of the well-formed UTF-8 sequence at s[i], or 0 when the bytes there are not one.
 std::size_t utf8Length(const std::string& s, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -30,7 +33,7 @@ std::string hexByte(unsigned char c) {
 std::string quoted(const std::string& text) {
     std::string out = "'";
     std::size_t shown = 0, i = 0;
-    for (; i < text.size() && shown < prefTextQuoteLength; ++shown) {
+    for (; i < text.size() && shown < quoteLength; ++shown) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const std::size_t n = utf8Length(text, i);
         if (n > 1) {
