@@ -467,6 +467,30 @@ TEST_F(PrefStoreTest, AStoreThatCannotBeWrittenIsReadAndLivesInMemory) {
     }
 }
 
+// A broken store in a folder the player may not change is left where it is, and the line says so.
+TEST_F(PrefStoreTest, ABrokenStoreThatCannotBeMovedAsideIsLeftAsItIs) {
+    std::ofstream(file()) << std::string(5000, 'x');
+    fs::permissions(file(), fs::perms::all);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const std::string answer = inChild(
+        [&] {
+            engine::LogCapture log;
+            auto store = PrefStore::open(file());
+            const bool wrote = store->setInt("total_coins", 3);
+            return std::to_string(wrote) + std::to_string(store->getInt("total_coins")) + " " +
+                   (log.lines().empty() ? "" : log.lines().front().text);
+        },
+        true);
+    fs::permissions(dir_, fs::perms::all);
+    EXPECT_EQ(answer.substr(0, 3), "13 ") << answer;
+    EXPECT_NE(answer.find("is not valid (not a database"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("cannot be moved aside (Permission denied)"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("moved to"), std::string::npos) << answer;
+    EXPECT_EQ(fs::file_size(file()), 5000u);
+    EXPECT_TRUE(brokenCopies().empty());
+}
+
 TEST_F(PrefStoreTest, WithNoUsableFolderTheStoreLivesInMemory) {
     std::ofstream(dir_ / "not_a_folder") << "x";
     auto store = PrefStore::open(dir_ / "not_a_folder" / PrefStore::fileName);
