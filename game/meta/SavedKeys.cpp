@@ -9,14 +9,15 @@ std::string weaponsUnlocked(int n) { return "weapons_unlocked_" + std::to_string
 std::string weaponClipSize(int n) { return "weapon_" + std::to_string(n) + "_clipsize"; }
 std::string weaponStat(int n, std::string_view stat) { return "weapon_" + std::to_string(n) + "_" + std::string(stat); }
 
+// When the key cannot be created the value it was meant to hold is still the one to play with.
 int readOrCreate(engine::PrefStore& prefs, std::string_view key, int whenAbsent) {
     if (!prefs.hasKey(key)) prefs.setInt(key, whenAbsent);
-    return prefs.getInt(key);
+    return prefs.getInt(key, whenAbsent);
 }
 
 float readOrCreate(engine::PrefStore& prefs, std::string_view key, float whenAbsent) {
     if (!prefs.hasKey(key)) prefs.setFloat(key, whenAbsent);
-    return prefs.getFloat(key);
+    return prefs.getFloat(key, whenAbsent);
 }
 
 int characterUnlocked(engine::PrefStore& prefs, int n) { return readOrCreate(prefs, charactersUnlocked(n), n == 1 ? 1 : 0); }

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -112,13 +115,120 @@ TEST_F(PrefStoreTest, TheStoreIsDurableAndChecksItself) {
     sqlite3_close(db);
 }
 
-// Another process holding the write lock makes our writes fail: they must report it and change nothing.
-TEST_F(PrefStoreTest, AFailedWriteIsReportedAndKeepsTheOldValue) {
-    auto store = PrefStore::open(file(), PrefStore::Options{50});
+// A second connection to the store's file, as another copy of the game would hold one.
+class OtherConnection {
+public:
+    explicit OtherConnection(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
+    ~OtherConnection() { sqlite3_close(db_); }
+    bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    // The value the file holds for a key, as text; "absent" when it holds none.
+    std::string stored(const char* key) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        std::string v = sqlite3_step(st) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "absent";
+        sqlite3_finalize(st);
+        return v;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// While another process holds the write lock, writes return at once with the change in memory; it is
+// committed, latest value per key and batches whole, as soon as the lock is free.
+TEST_F(PrefStoreTest, WhileAnotherProcessHoldsTheLockWritesWaitInMemoryAndCommitLater) {
+    auto store = PrefStore::open(file());
     store->setInt("total_coins", 100);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->setInt("gone", 1);
+    store->setInt("kept", 7);
+    OtherConnection other(file());
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+
+    EXPECT_TRUE(store->setInt("total_coins", 5));
+    EXPECT_TRUE(store->deleteKey("gone"));
+    EXPECT_TRUE(store->write([](PrefStore::Batch& b) {
+        b.setInt("total_coins", 0);
+        b.setInt("weapons_unlocked_2", 1);
+    }));
+    EXPECT_TRUE(store->setString("Music", "no"));
+    // Readers see every change at once; the file has none of them yet.
+    EXPECT_EQ(store->getInt("total_coins"), 0);
+    EXPECT_EQ(store->getInt("weapons_unlocked_2"), 1);
+    EXPECT_FALSE(store->hasKey("gone"));
+    EXPECT_TRUE(store->hasPending());
+    EXPECT_EQ(other.stored("total_coins"), "100");
+    EXPECT_EQ(other.stored("gone"), "1");
+    EXPECT_FALSE(store->flushPending());
+    EXPECT_EQ(log_.count("another copy of the game may be using " + file().string()), 1u);
+    EXPECT_FALSE(log_.contains("cannot save"));
+
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    EXPECT_TRUE(store->flushPending());
+    EXPECT_FALSE(store->hasPending());
+    EXPECT_EQ(log_.count("works again"), 1u);
+    EXPECT_EQ(other.stored("total_coins"), "0");
+
+    auto fresh = PrefStore::open(file());
+    EXPECT_EQ(fresh->getInt("total_coins"), 0);
+    EXPECT_EQ(fresh->getInt("weapons_unlocked_2"), 1);
+    EXPECT_EQ(fresh->getInt("kept"), 7);
+    EXPECT_EQ(fresh->getString("Music"), "no");
+    EXPECT_FALSE(fresh->hasKey("gone"));
+}
+
+// A later write commits what waited before it, in the same transaction.
+TEST_F(PrefStoreTest, TheNextWriteAfterTheLockIsFreedCommitsWhatWaited) {
+    auto store = PrefStore::open(file());
+    OtherConnection other(file());
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    EXPECT_TRUE(store->setInt("total_coins", 5));
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    EXPECT_TRUE(store->setInt("levels_unlocked", 2));
+    EXPECT_FALSE(store->hasPending());
+    EXPECT_EQ(other.stored("total_coins"), "5");
+    EXPECT_EQ(other.stored("levels_unlocked"), "2");
+}
+
+// Closing waits longer for the lock than a write does, and says so when even that was not enough.
+TEST_F(PrefStoreTest, ClosingCommitsWhatWaitsOrSaysItCouldNot) {
+    OtherConnection other(file());
+    {
+        auto store = PrefStore::open(file());
+        store->setInt("old", 1);
+        ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+        EXPECT_TRUE(store->deleteAll());
+        EXPECT_TRUE(store->setInt("total_coins", 9));
+        // The lock is freed while the store is closing, long after a write would have given up.
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            other.exec("ROLLBACK");
+        });
+        store.reset();
+        release.join();
+    }
+    EXPECT_EQ(other.stored("total_coins"), "9");
+    EXPECT_EQ(other.stored("old"), "absent");
+    EXPECT_FALSE(log_.contains("were not saved"));
+
+    ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+    PrefStore::Options shortClose;
+    shortClose.longWaitMs = 20;
+    auto store = PrefStore::open(file(), shortClose);
+    EXPECT_TRUE(store->setInt("total_coins", 10));
+    store.reset();
+    EXPECT_TRUE(log_.contains("preference changes of this run were not saved: " + file().string()));
+    ASSERT_TRUE(other.exec("ROLLBACK"));
+    EXPECT_EQ(other.stored("total_coins"), "9");
+}
+
+// A write the file refuses (a trigger stands in for a failing disk) is reported and changes nothing.
+TEST_F(PrefStoreTest, AWriteTheFileRefusesIsReportedAndKeepsTheOldValue) {
+    auto store = PrefStore::open(file());
+    store->setInt("total_coins", 100);
+    OtherConnection other(file());
+    ASSERT_TRUE(other.exec("CREATE TRIGGER refuse_insert BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                           "CREATE TRIGGER refuse_delete BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
 
     EXPECT_FALSE(store->setInt("total_coins", 5));
     EXPECT_FALSE(store->write([](PrefStore::Batch& b) {
@@ -126,15 +236,85 @@ TEST_F(PrefStoreTest, AFailedWriteIsReportedAndKeepsTheOldValue) {
         b.setInt("weapons_unlocked_2", 1);
     }));
     EXPECT_FALSE(store->deleteKey("total_coins"));
+    EXPECT_FALSE(store->deleteAll());
     EXPECT_EQ(store->getInt("total_coins"), 100);
     EXPECT_FALSE(store->hasKey("weapons_unlocked_2"));
-    EXPECT_TRUE(log_.contains("cannot save preferences: 'total_coins'"));
+    EXPECT_FALSE(store->hasPending());
+    EXPECT_TRUE(log_.contains("cannot save preferences: 'total_coins': refused"));
+    EXPECT_TRUE(log_.contains("cannot save preferences: 'total_coins', 'weapons_unlocked_2': refused"));
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    ASSERT_TRUE(other.exec("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_delete"));
     EXPECT_TRUE(store->setInt("total_coins", 6));
     store.reset();
     EXPECT_EQ(PrefStore::open(file())->getInt("total_coins"), 6);
+}
+
+
+// Values another program (or an older build) stored: kept exactly, and read only as what they fit.
+TEST_F(PrefStoreTest, TypedReadsRefuseStoredValuesThatDoNotFit) {
+    using engine::PrefStatus;
+    constexpr PrefStatus absent = PrefStatus::Absent, usable = PrefStatus::Usable, unusable = PrefStatus::Unusable;
+    struct Case {
+        const char* key;
+        const char* literal;  // SQL, as another writer stored it
+        PrefStatus asInt;
+        int intValue;
+        PrefStatus asFloat;
+        float floatValue;
+        PrefStatus asString;
+        const char* stored;
+    };
+    const std::vector<Case> cases{
+        {"loud", "'loud'", unusable, 0, unusable, 0, usable, "'loud'"},
+        {"lots", "'lots'", unusable, 0, unusable, 0, usable, "'lots'"},
+        {"above_int", "2147483648", unusable, 0, unusable, 0, unusable, "2147483648"},
+        {"int_min", "-2147483648", usable, -2147483647 - 1, unusable, 0, unusable, "-2147483648"},
+        {"max_int64", "9223372036854775807", unusable, 0, unusable, 0, unusable, "9223372036854775807"},
+        {"negative", "-5", usable, -5, unusable, 0, unusable, "-5"},
+        {"whole_real", "6.0", unusable, 0, usable, 6.0f, unusable, "6.0"},
+        {"float_max", "3.4028234663852886e38", unusable, 0, usable, 3.4028234663852886e38f, unusable, "3.4028234663852886e+38"},
+        {"above_float", "1e308", unusable, 0, unusable, 0, unusable, "1e+308"},
+        {"infinite", "9e999", unusable, 0, unusable, 0, unusable, "inf"},
+        {"minus_infinite", "-9e999", unusable, 0, unusable, 0, unusable, "-inf"},
+        // SQLite keeps no NaN: 0.0/0.0 is stored as NULL, which holds no value at all.
+        {"not_a_number", "0.0/0.0", absent, 0, absent, 0, absent, ""},
+        {"controls", "'a' || char(10) || 'b' || char(1) || '''\\'", unusable, 0, unusable, 0, usable, "'a\\nb\\x01\\'\\\\'"},
+        {"broken_utf8", "CAST(x'41ff42c3a9' AS TEXT)", unusable, 0, unusable, 0, usable, "'A\\xffBé'"},
+        {"long", "printf('%.45c', 'x')", unusable, 0, unusable, 0, usable,
+         "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'... (45 bytes)"},
+    };
+    PrefStore::open(file()).reset();
+    {
+        OtherConnection other(file());
+        for (const Case& c : cases)
+            ASSERT_TRUE(other.exec(("INSERT INTO prefs VALUES('" + std::string(c.key) + "', " + c.literal + ")").c_str()))
+                << c.key;
+    }
+    auto store = PrefStore::open(file());
+    for (const Case& c : cases) {
+        int i = 12345;
+        float f = 0.5f;
+        std::string s = "unchanged", stored = "unset";
+        EXPECT_EQ(store->readInt(c.key, i, &stored), c.asInt) << c.key;
+        EXPECT_EQ(i, c.asInt == usable ? c.intValue : 12345) << c.key;
+        EXPECT_EQ(stored, c.stored) << c.key;
+        EXPECT_EQ(store->readFloat(c.key, f), c.asFloat) << c.key;
+        EXPECT_EQ(f, c.asFloat == usable ? c.floatValue : 0.5f) << c.key;
+        EXPECT_EQ(store->readString(c.key, s), c.asString) << c.key;
+        EXPECT_EQ(s == "unchanged", c.asString != usable) << c.key;
+        // The plain reads give the fallback for everything that is not usable.
+        EXPECT_EQ(store->getInt(c.key, 12345), c.asInt == usable ? c.intValue : 12345) << c.key;
+        EXPECT_EQ(store->getFloat(c.key, 0.5f), c.asFloat == usable ? c.floatValue : 0.5f) << c.key;
+        EXPECT_EQ(store->getString(c.key, "fallback") == "fallback", c.asString != usable) << c.key;
+    }
+    EXPECT_EQ(store->getString("controls"), std::string("a\nb\x01'\\"));
+    EXPECT_TRUE(log_.contains("preference 'not_a_number' holds no usable value; ignored"));
+    // entries() shows what the file holds, not what a typed read would make of it.
+    const auto& all = store->entries();
+    EXPECT_EQ(all.at("above_int"), engine::PrefValue(std::int64_t{2147483648}));
+    EXPECT_EQ(all.at("max_int64"), engine::PrefValue(std::int64_t{9223372036854775807}));
+    EXPECT_EQ(all.at("above_float"), engine::PrefValue(1e308));
+    EXPECT_EQ(all.at("loud"), engine::PrefValue(std::string("loud")));
 }
 
 TEST_F(PrefStoreTest, ABatchCommitsEveryChangeTogether) {
@@ -184,6 +364,131 @@ TEST_F(PrefStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshOneWorks) {
         ASSERT_EQ(kept.size(), 1u) << c.what;
         EXPECT_EQ(fs::file_size(kept.front()), originalSize) << c.what;
     }
+}
+
+// Runs `body` in a child process and returns what it answered. With `asPlayer` the child gives up root
+// first, so file modes bind as they do for a player (root writes through them); `fileSizeLimit` makes
+// the kernel refuse to grow any file past that size, as a full disk does, for root too.
+std::string inChild(const std::function<std::string()>& body, bool asPlayer, long fileSizeLimit = -1) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(fds[0]);
+        std::string answer;
+        if (asPlayer && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            answer = "cannot leave root";
+        if (fileSizeLimit >= 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) answer = "cannot limit file sizes";
+        }
+        if (answer.empty()) answer = body();
+        const bool sent = ::write(fds[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string answer;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return answer;
+}
+
+// A store that can be read but not written keeps the player's progress for the run, in memory.
+TEST_F(PrefStoreTest, AStoreThatCannotBeWrittenIsReadAndLivesInMemory) {
+    struct Case {
+        const char* what;
+        fs::perms fileMode, folderMode;
+        bool asPlayer;
+        long fileSizeLimit;
+        bool interrupted;    // the run that wrote the values was killed, leaving its journal
+        bool sharedMemoryLost;
+        const char* reason;  // in the log line
+        const char* read;    // levels and coins as the run sees them
+    };
+    const auto all = fs::perms::all;
+    const auto readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const auto enterable = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+    const std::vector<Case> cases{
+        {"read-only file", readable, all, true, -1, false, false, "the file is read-only", "5 777"},
+        {"read-only folder", all, enterable, true, -1, false, false, "readonly database", "5 777"},
+        {"read-only folder after a killed run", all, enterable, true, -1, true, false, "readonly database", "5 777"},
+        // Without shared memory the journal cannot be read: what the file itself holds is used, and the
+        // line says what is missing.
+        {"read-only folder after a killed run, without shared memory", all, enterable, true, -1, true, true,
+         "prefs.sqlite-wal could not be read", "1 10"},
+        {"no room for the shared memory", all, all, false, 0, false, false, "disk I/O error", "5 777"},
+    };
+    for (const Case& c : cases) {
+        fs::permissions(dir_, all);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const auto progress = [&] {
+            auto store = PrefStore::open(file());
+            store->setInt("levels_unlocked", 5);
+            store->setInt("total_coins", 777);
+            if (c.interrupted) _exit(0);
+            return std::string();
+        };
+        if (c.interrupted)
+            inChild(progress, false);
+        else
+            progress();
+        ASSERT_EQ(fs::exists(dir_ / "prefs.sqlite-wal"), c.interrupted) << c.what;
+        if (c.sharedMemoryLost) fs::remove(dir_ / "prefs.sqlite-shm");
+        fs::permissions(file(), c.fileMode);
+        fs::permissions(dir_, c.folderMode);
+        const std::string answer = inChild(
+            [&] {
+                engine::LogCapture log;
+                auto store = PrefStore::open(file());
+                const int levels = store->getInt("levels_unlocked", 1), coins = store->getInt("total_coins", 10);
+                const bool wrote = store->setInt("total_coins", 700);
+                std::string line;
+                for (const auto& l : log.lines()) line += l.text + "\n";
+                return std::to_string(levels) + " " + std::to_string(coins) + " " + std::to_string(wrote) + " " +
+                       std::to_string(store->getInt("total_coins")) + " " + std::to_string(store->file().empty()) +
+                       "\n" + line;
+            },
+            c.asPlayer, c.fileSizeLimit);
+        const std::string line = "the preference store " + file().string() + " can be read but not written (";
+        EXPECT_EQ(answer.substr(0, answer.find('\n')), c.read + std::string(" 1 700 1")) << c.what << ": " << answer;
+        EXPECT_NE(answer.find(line), std::string::npos) << c.what << ": " << answer;
+        EXPECT_NE(answer.find(c.reason), std::string::npos) << c.what << ": " << answer;
+        EXPECT_NE(answer.find("progress will not be saved this run"), std::string::npos) << c.what;
+        EXPECT_EQ(std::count(answer.begin(), answer.end(), '\n'), 2) << c.what << ": one line in the log\n" << answer;
+        fs::permissions(dir_, all);
+        // Nothing was written: the next run that may write finds everything (the journal included).
+        EXPECT_EQ(PrefStore::open(file())->getInt("total_coins"), 777) << c.what;
+    }
+}
+
+// A broken store in a folder the player may not change is left where it is, and the line says so.
+TEST_F(PrefStoreTest, ABrokenStoreThatCannotBeMovedAsideIsLeftAsItIs) {
+    std::ofstream(file()) << std::string(5000, 'x');
+    fs::permissions(file(), fs::perms::all);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const std::string answer = inChild(
+        [&] {
+            engine::LogCapture log;
+            auto store = PrefStore::open(file());
+            const bool wrote = store->setInt("total_coins", 3);
+            return std::to_string(wrote) + std::to_string(store->getInt("total_coins")) + " " +
+                   (log.lines().empty() ? "" : log.lines().front().text);
+        },
+        true);
+    fs::permissions(dir_, fs::perms::all);
+    EXPECT_EQ(answer.substr(0, 3), "13 ") << answer;
+    EXPECT_NE(answer.find("is not valid (not a database"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("cannot be moved aside (Permission denied)"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("moved to"), std::string::npos) << answer;
+    EXPECT_EQ(fs::file_size(file()), 5000u);
+    EXPECT_TRUE(brokenCopies().empty());
 }
 
 TEST_F(PrefStoreTest, WithNoUsableFolderTheStoreLivesInMemory) {
