@@ -86,7 +86,7 @@ void game_starter::start_the_game() {
     once_called = true;
     if (level_start_panel) level_start_panel->setActive(false);
     engine::PrefStore& prefs = world().prefs();
-    if (game_data::Instance(world()).level_no == 1 && prefs.getInt(keys::info) == 0) {
+    if (game_data::Instance(world()).level_no == 1 && keys::readInt(prefs, keys::info) == 0) {
         if (info) info->setActive(false);
         prefs.setInt(keys::info, 1);
     }

@@ -55,7 +55,15 @@ std::string weaponsUnlocked(int n);                      // "weapons_unlocked_" 
 std::string weaponClipSize(int n);                       // "weapon_" + n + "_clipsize"
 std::string weaponStat(int n, std::string_view stat);   // "weapon_" + n + "_" + stat (damage, zoom, stability)
 
-// Readers that create their key when absent, with the value the table gives.
+// Checked reads. A stored value of the wrong type, or outside the range its key allows (a negative coin
+// count, a volume of 5), cannot be used: the reader logs it once and plays with the key's first-run value,
+// and leaves what is stored alone. An absent key reads as 0, 0.0 or `whenAbsent`, as the game always read it.
+int readInt(const engine::PrefStore& prefs, std::string_view key);
+float readFloat(const engine::PrefStore& prefs, std::string_view key);
+std::string readString(const engine::PrefStore& prefs, std::string_view key, std::string_view whenAbsent = "");
+
+// Readers that create their key when absent, with the value the table gives; when the key cannot be
+// created, the value it was meant to hold is still the one to play with.
 int readOrCreate(engine::PrefStore& prefs, std::string_view key, int whenAbsent);
 float readOrCreate(engine::PrefStore& prefs, std::string_view key, float whenAbsent);
 // 1 for character / weapon 1, 0 for the others.

@@ -16,9 +16,9 @@ void show_values::reflect(engine::TypeBuilder<show_values>& t) {
 
 void show_values::onCreate() {
     const engine::PrefStore& prefs = world().prefs();
-    coins_count = prefs.getInt(keys::total_coins);
-    medic = prefs.getInt(keys::player_medic);
-    power = prefs.getInt(keys::instant_power_kill);
+    coins_count = keys::readInt(prefs, keys::total_coins);
+    medic = keys::readInt(prefs, keys::player_medic);
+    power = keys::readInt(prefs, keys::instant_power_kill);
     show();
 }
 
@@ -26,9 +26,9 @@ void show_values::show() {
     const engine::PrefStore& prefs = world().prefs();
     int value = 0;
     switch (type) {
-        case value_type::coins: value = coins_count = prefs.getInt(keys::total_coins); break;
-        case value_type::medic: value = medic = prefs.getInt(keys::player_medic); break;
-        case value_type::power: value = power = prefs.getInt(keys::instant_power_kill); break;
+        case value_type::coins: value = coins_count = keys::readInt(prefs, keys::total_coins); break;
+        case value_type::medic: value = medic = keys::readInt(prefs, keys::player_medic); break;
+        case value_type::power: value = power = keys::readInt(prefs, keys::instant_power_kill); break;
         default: return;
     }
     if (text) text->text = std::to_string(value);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Log.h"
+#include "engine/core/Resets.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/meta/SavedKeys.h"
 
@@ -48,6 +50,39 @@ TEST(SavedKeysTest, AReaderThatCannotCreateItsKeyReturnsTheValueItMeantToStore) 
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     // The key was not stored (the last figure), yet each reader gives its first-run value.
     EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "1 0.500000 1 0");
+}
+
+// Values a reader cannot use: each is told once, the first-run value plays, and what is stored stays.
+TEST(SavedKeysTest, AStoredValueTheGameCannotUseIsToldOnceAndTheFirstRunValuePlays) {
+    engine::resets::runAll();
+    auto prefs = engine::PrefStore::inMemory();
+    engine::LogCapture log;
+    prefs->setString(keys::total_coins, "lots");
+    prefs->setInt(keys::levels_unlocked, -5);
+    prefs->setString(keys::music_value, "loud");
+    prefs->setFloat(keys::sound_value, 7.0f);
+    prefs->setInt(keys::music, 3);
+    prefs->setInt(keys::character_sel, 0);
+    struct Case {
+        const char* key;
+        std::string read;
+        std::string expected;
+    };
+    for (const Case& c : {Case{keys::total_coins, std::to_string(keys::readInt(*prefs, keys::total_coins)), "10"},
+                          Case{keys::levels_unlocked, std::to_string(keys::readOrCreate(*prefs, keys::levels_unlocked, 1)), "1"},
+                          Case{keys::music_value, std::to_string(keys::readFloat(*prefs, keys::music_value)), "1.000000"},
+                          Case{keys::sound_value, std::to_string(keys::readOrCreate(*prefs, keys::sound_value, 0.5f)), "1.000000"},
+                          Case{keys::music, keys::readString(*prefs, keys::music, "no"), "no"},
+                          Case{keys::character_sel, std::to_string(keys::readOrCreate(*prefs, keys::character_sel, 1)), "1"}}) {
+        EXPECT_EQ(c.read, c.expected) << c.key;
+        EXPECT_EQ(log.count("the stored '" + std::string(c.key) + "' holds"), 1u) << c.key;
+    }
+    EXPECT_EQ(keys::readInt(*prefs, keys::total_coins), 10);
+    EXPECT_EQ(log.count("the stored 'total_coins' holds"), 1u) << "told once a run";
+    EXPECT_EQ(prefs->getString(keys::total_coins), "lots") << "what is stored is left alone";
+    EXPECT_EQ(prefs->getInt(keys::levels_unlocked), -5);
+    prefs->setInt(keys::total_coins, 777);
+    EXPECT_EQ(keys::readInt(*prefs, keys::total_coins), 777) << "a usable value is read as it is";
 }
 
 }  // namespace
