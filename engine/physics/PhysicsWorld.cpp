@@ -78,11 +78,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     // Bodies meet everything on layers that collide; fixed shapes never meet each other, and an entity's
-    // own shapes never meet.
+    // own shapes never meet. Bullet asks as a pair first overlaps, and a pair let through stays; `add`
+    // makes sure every object carries its PhysicsObject by then.
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const PhysicsObject* a = objectOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const PhysicsObject* b = objectOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return true;
         if (a->entity == b->entity || (!a->moves() && !b->moves())) return false;
         if ((a->body && !a->body->detectCollisions) || (b->body && !b->body->detectCollisions)) return false;
         return owner.layersCollide(a->layer, b->layer);
@@ -94,6 +94,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void add(Entity& e, std::unique_ptr<PhysicsObject> po);
     void syncIn(PhysicsObject& po);
     void syncOut(PhysicsObject& po);
+    static void settle(PhysicsObject& po);
     void dispatchTriggers();
     void query(const btCollisionShape& shape, const btTransform& pose, LayerMask mask, std::vector<Collider*>* out,
                bool& any);
@@ -165,6 +166,10 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 
 std::size_t PhysicsWorld::objectCount() const { return impl_->objects.size(); }
 
+std::size_t PhysicsWorld::overlappingPairCount() const {
+    return static_cast<std::size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
 // ---- building objects from components ---------------------------------------------------------------------
 
 void PhysicsWorld::rebuild(Entity& e) {
@@ -204,8 +209,15 @@ void PhysicsWorld::Impl::remove(Entity& e) {
     byEntity.erase(it);
 }
 
+// The broadphase pairs an object with everything it overlaps while it is inserted, and the pair filter
+// reads the user pointer then: it is set first.
 void PhysicsWorld::Impl::add(Entity& e, std::unique_ptr<PhysicsObject> po) {
-    po->object->setUserPointer(po.get());
+    btCollisionObject* o = po->object.get();
+    o->setUserPointer(po.get());
+    if (po->body)
+        dynamics.addRigidBody(static_cast<btRigidBody*>(o));
+    else
+        dynamics.addCollisionObject(o);
     objects.push_back(po.get());
     byEntity[&e].push_back(std::move(po));
 }
@@ -266,14 +278,12 @@ void PhysicsWorld::Impl::addBody(Entity& e, Rigidbody& rb, const std::vector<Col
     body->setAngularFactor(btVector3(has(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                      has(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                      has(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-    po->object = std::move(owned);
-    auto* raw = body;
-    dynamics.addRigidBody(raw);
-    raw->setGravity(rb.useGravity ? toBt(owner.gravity_) : btVector3(0, 0, 0));
+    body->setGravity(rb.useGravity ? toBt(owner.gravity_) : btVector3(0, 0, 0));
     if (!rb.isKinematic) {
-        raw->setLinearVelocity(toBt(rb.velocity_));
-        raw->setAngularVelocity(toBt(rb.angularVelocity_));
+        body->setLinearVelocity(toBt(rb.velocity_));
+        body->setAngularVelocity(toBt(rb.angularVelocity_));
     }
+    po->object = std::move(owned);
     remember(*po);
     rb.body_ = po.get();
     add(e, std::move(po));
@@ -298,13 +308,12 @@ void PhysicsWorld::Impl::addShape(Entity& e, Collider& c, bool followsBody) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         o->setActivationState(DISABLE_DEACTIVATION);
     } else {
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        flags |= btCollisionObject::CF_STATIC_OBJECT;  // awake for its first step: see settle
     }
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
     remember(*po);
     if (c.isTrigger) ++triggers;
-    dynamics.addCollisionObject(o);
     add(e, std::move(po));
 }
 
@@ -315,7 +324,10 @@ void PhysicsWorld::physicsStep(World&, float fixedDelta) {
     // No sub-stepping: one solver step of exactly the world's fixed step.
     impl_->dynamics.stepSimulation(fixedDelta, 0);
     for (PhysicsObject* po : impl_->objects)
-        if (po->body && !po->body->isKinematic) impl_->syncOut(*po);
+        if (po->body && !po->body->isKinematic)
+            impl_->syncOut(*po);
+        else if (!po->moves())
+            Impl::settle(*po);
     if (impl_->triggers > 0 || !impl_->touching.empty()) impl_->dispatchTriggers();
 }
 
@@ -360,8 +372,20 @@ void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
         }
     } else if (moved || po.followsBody) {
         o->setWorldTransform(objectPose(position, rotation, po.offset));
-        if (!po.followsBody) dynamics.updateSingleAabb(o);
+        if (!po.followsBody) {
+            dynamics.updateSingleAabb(o);
+            o->setActivationState(ACTIVE_TAG);
+        }
     }
+}
+
+// A fixed shape stays awake for the step after it is made or moved, so a resting body it now meets is
+// tested once (a trigger placed on a sleeping unit still reports it); then it sleeps, as Bullet's own
+// static bodies do: Bullet skips pairs of sleeping objects, so fixed shapes under resting bodies cost
+// nothing per step.
+void PhysicsWorld::Impl::settle(PhysicsObject& po) {
+    btCollisionObject* o = po.object.get();
+    if (o->getActivationState() != ISLAND_SLEEPING) o->setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::Impl::syncOut(PhysicsObject& po) {
