@@ -95,6 +95,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void syncIn(PhysicsObject& po);
     void syncOut(PhysicsObject& po);
     static void settle(PhysicsObject& po);
+    void refilter(PhysicsObject& po);
     void dispatchTriggers();
     void query(const btCollisionShape& shape, const btTransform& pose, LayerMask mask, std::vector<Collider*>* out,
                bool& any);
@@ -154,9 +155,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         matrix_[static_cast<std::size_t>(a)] &= ~bit(b);
         matrix_[static_cast<std::size_t>(b)] &= ~bit(a);
     }
-    // Pairs already found keep colliding until dropped.
-    for (PhysicsObject* po : impl_->objects)
-        impl_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(po->object->getBroadphaseHandle(), &impl_->dispatcher);
+    for (PhysicsObject* po : impl_->objects) impl_->refilter(*po);
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -336,7 +335,7 @@ void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
     btCollisionObject* o = po.object.get();
     if (e.layer() != po.layer) {
         po.layer = e.layer();
-        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
+        refilter(po);
     }
     const Transform& t = e.transform();
     // A root whose transform nobody wrote has not moved; under a parent, compare the pose itself.
@@ -377,6 +376,14 @@ void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
             o->setActivationState(ACTIVE_TAG);
         }
     }
+}
+
+// The filter judges a pair only as it forms, so after a layer or the collision matrix changes the
+// object's pairs are dropped and formed again. It is woken so that the narrowphase meets them again even
+// where everything around it sleeps.
+void PhysicsWorld::Impl::refilter(PhysicsObject& po) {
+    dynamics.refreshBroadphaseProxy(po.object.get());
+    po.object->activate(true);
 }
 
 // A fixed shape stays awake for the step after it is made or moved, so a resting body it now meets is

@@ -366,6 +366,31 @@ TEST_F(PhysicsTest, ATriggerMadeOrMovedOntoASleepingBodyReportsIt) {
     EXPECT_EQ(log->events, (std::vector<std::string>{"enter Made", "enter Moved"}));
 }
 
+// Pairs are judged as they form: rules changed later must judge again the pairs already formed, of
+// sleeping objects too.
+TEST_F(PhysicsTest, LayerRulesChangedAfterPairsFormApplyToThem) {
+    ground();
+    Rigidbody* byMatrix = unit("byMatrix", {-4, 0, 0}, Layers::Enemy);
+    Rigidbody* byLayer = unit("byLayer", {0, 0, 0});
+    Rigidbody* stays = unit("stays", {4, 0, 0});
+    auto* log = stays->entity().addComponent<TriggerLog>();
+    for (const char* name : {"Kept", "Closed"})
+        box(name, {4, 1, 0}, {1, 1, 1}, Layers::Default)->getComponent<BoxCollider>()->setTrigger(true);
+    run(200);  // everything asleep
+    log->events.clear();
+    physics().setLayersCollide(Layers::Enemy, Layers::Environment, false);
+    physics().setLayersCollide(Layers::DestroyableObject, Layers::Environment, false);
+    physics().setLayersCollide(Layers::Enemy, Layers::Player, false);
+    byLayer->entity().setLayer(Layers::DestroyableObject);
+    world().find("Kept")->setLayer(Layers::Environment);
+    world().find("Closed")->setLayer(Layers::Enemy);
+    run(60);
+    EXPECT_LT(byMatrix->entity().transform().position().y, -1.0f);
+    EXPECT_LT(byLayer->entity().transform().position().y, -1.0f);
+    EXPECT_NEAR(stays->entity().transform().position().y, 0.0f, 0.05f);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"exit Closed"}));
+}
+
 TEST_F(PhysicsTest, MovingAnEntityByCodeMovesItsBody) {
     ground();
     Rigidbody* rb = unit("u", {0, 0, 0});
