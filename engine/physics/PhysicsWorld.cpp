@@ -146,7 +146,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || b < 0 || a >= Layers::count || b >= Layers::count) return;
+    if (a < 0 || b < 0 || a >= Layers::count || b >= Layers::count || layersCollide(a, b) == collide) return;
     const auto bit = [](int l) { return 1u << static_cast<unsigned>(l); };
     if (collide) {
         matrix_[static_cast<std::size_t>(a)] |= bit(b);
@@ -155,7 +155,9 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         matrix_[static_cast<std::size_t>(a)] &= ~bit(b);
         matrix_[static_cast<std::size_t>(b)] &= ~bit(a);
     }
-    for (PhysicsObject* po : impl_->objects) impl_->refilter(*po);
+    // Every pair between the two layers has an object on layer a.
+    for (PhysicsObject* po : impl_->objects)
+        if (po->layer == a) impl_->refilter(*po);
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
