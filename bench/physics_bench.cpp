@@ -1,6 +1,7 @@
 // Physics cost against raw Bullet: N capsule units on a walled ground, stepped alternately in one process
 // with a raw Bullet world of the same bodies and the same random velocities. The machine is noisy, so each
-// figure is the median of per-step ratios. Run with `make bench`.
+// figure is the median of per-step ratios. The raw queries filter as ours do (layer masks, and "any" checks
+// stop at the first hit), so the query ratio compares like with like. Run with `make bench`.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -91,6 +92,38 @@ struct Ours {
     }
 };
 
+// Each raw object keeps its layer in its user index, so the reference queries filter as ours do.
+bool onLayers(const btCollisionObject* o, unsigned mask) { return (mask >> static_cast<unsigned>(o->getUserIndex())) & 1u; }
+
+// Our overlap queries, in raw Bullet: the layer mask through needsCollision, each object reported once, and
+// for an "any" check no test after the first hit.
+struct RawOverlap : btCollisionWorld::ContactResultCallback {
+    RawOverlap(const btCollisionObject& p, unsigned m, bool a) : probe(&p), mask(m), any(a) {}
+    const btCollisionObject* probe;
+    unsigned mask;
+    bool any;
+    std::vector<const btCollisionObject*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (any && !found.empty()) return false;
+        return onLayers(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;
+        const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+        if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        return 0;
+    }
+};
+
+struct RawRay : btCollisionWorld::ClosestRayResultCallback {
+    RawRay(const btVector3& from, const btVector3& to, unsigned m) : ClosestRayResultCallback(from, to), mask(m) {}
+    unsigned mask;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return onLayers(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+    }
+};
+
 struct Raw {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -110,6 +143,7 @@ struct Raw {
             btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, boxes.back().get());
             bodies.push_back(std::make_unique<btRigidBody>(info));
             bodies.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+            bodies.back()->setUserIndex(engine::Layers::Environment);
             world.addRigidBody(bodies.back().get());
         };
         box({0, -0.5f, 0}, {100, 0.5f, 10});
@@ -127,6 +161,7 @@ struct Raw {
             b->setAngularFactor(btVector3(0, 0, 0));
             b->setCcdMotionThreshold(0.25f);
             b->setCcdSweptSphereRadius(0.4f);
+            b->setUserIndex(engine::Layers::Player);
             world.addRigidBody(b);
             units.push_back(b);
         }
@@ -141,14 +176,7 @@ struct Raw {
         world.stepSimulation(dt, 0);
     }
     std::pair<int, int> queries() {
-        struct Any : btCollisionWorld::ContactResultCallback {
-            bool hit = false;
-            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                                     const btCollisionObjectWrapper*, int, int) override {
-                if (cp.getDistance() <= 0) hit = true;
-                return 0;
-            }
-        };
+        const unsigned ground = 1u << engine::Layers::Environment, all = ~0u;
         int grounded = 0, floors = 0;
         btCapsuleShape probeShape(0.5f, 0.6f);
         btSphereShape sphereShape(0.5f);
@@ -158,18 +186,19 @@ struct Raw {
             btCollisionObject probe;
             probe.setCollisionShape(&probeShape);
             probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), feet + btVector3(0, 0.7f, 0)));
-            Any ground;
-            world.contactTest(&probe, ground);
-            grounded += ground.hit;
+            RawOverlap below(probe, ground, true);
+            world.contactTest(&probe, below);
+            grounded += !below.found.empty();
             btCollisionObject sphere;
             sphere.setCollisionShape(&sphereShape);
             sphere.setWorldTransform(btTransform(btQuaternion::getIdentity(), center));
-            Any around;
+            RawOverlap around(sphere, all, false);
             world.contactTest(&sphere, around);
+            benchmark::DoNotOptimize(around.found);
             const btVector3 from = feet + btVector3(0, 0.5f, 0), to = from - btVector3(0, 1, 0);
-            btCollisionWorld::ClosestRayResultCallback ray(from, to);
+            RawRay ray(from, to, ground);
             world.rayTest(from, to, ray);
-            floors += ray.hasHit() && ray.m_collisionObject != b;
+            floors += ray.hasHit();
         }
         return {grounded, floors};
     }

@@ -78,11 +78,11 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
 
     // Bodies meet everything on layers that collide; fixed shapes never meet each other, and an entity's
-    // own shapes never meet.
+    // own shapes never meet. Bullet asks as a pair first overlaps, and a pair let through stays; `add`
+    // makes sure every object carries its PhysicsObject by then.
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const PhysicsObject* a = objectOf(static_cast<btCollisionObject*>(p0->m_clientObject));
         const PhysicsObject* b = objectOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return true;
         if (a->entity == b->entity || (!a->moves() && !b->moves())) return false;
         if ((a->body && !a->body->detectCollisions) || (b->body && !b->body->detectCollisions)) return false;
         return owner.layersCollide(a->layer, b->layer);
@@ -94,6 +94,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     void add(Entity& e, std::unique_ptr<PhysicsObject> po);
     void syncIn(PhysicsObject& po);
     void syncOut(PhysicsObject& po);
+    static void settle(PhysicsObject& po);
+    void refilter(PhysicsObject& po);
     void dispatchTriggers();
     void query(const btCollisionShape& shape, const btTransform& pose, LayerMask mask, std::vector<Collider*>* out,
                bool& any);
@@ -144,7 +146,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 }
 
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
-    if (a < 0 || b < 0 || a >= Layers::count || b >= Layers::count) return;
+    if (a < 0 || b < 0 || a >= Layers::count || b >= Layers::count || layersCollide(a, b) == collide) return;
     const auto bit = [](int l) { return 1u << static_cast<unsigned>(l); };
     if (collide) {
         matrix_[static_cast<std::size_t>(a)] |= bit(b);
@@ -153,9 +155,9 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         matrix_[static_cast<std::size_t>(a)] &= ~bit(b);
         matrix_[static_cast<std::size_t>(b)] &= ~bit(a);
     }
-    // Pairs already found keep colliding until dropped.
+    // Every pair between the two layers has an object on layer a.
     for (PhysicsObject* po : impl_->objects)
-        impl_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(po->object->getBroadphaseHandle(), &impl_->dispatcher);
+        if (po->layer == a) impl_->refilter(*po);
 }
 
 bool PhysicsWorld::layersCollide(int a, int b) const {
@@ -164,6 +166,10 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 }
 
 std::size_t PhysicsWorld::objectCount() const { return impl_->objects.size(); }
+
+std::size_t PhysicsWorld::overlappingPairCount() const {
+    return static_cast<std::size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
 
 // ---- building objects from components ---------------------------------------------------------------------
 
@@ -204,8 +210,15 @@ void PhysicsWorld::Impl::remove(Entity& e) {
     byEntity.erase(it);
 }
 
+// The broadphase pairs an object with everything it overlaps while it is inserted, and the pair filter
+// reads the user pointer then: it is set first.
 void PhysicsWorld::Impl::add(Entity& e, std::unique_ptr<PhysicsObject> po) {
-    po->object->setUserPointer(po.get());
+    btCollisionObject* o = po->object.get();
+    o->setUserPointer(po.get());
+    if (po->body)
+        dynamics.addRigidBody(static_cast<btRigidBody*>(o));
+    else
+        dynamics.addCollisionObject(o);
     objects.push_back(po.get());
     byEntity[&e].push_back(std::move(po));
 }
@@ -266,14 +279,12 @@ void PhysicsWorld::Impl::addBody(Entity& e, Rigidbody& rb, const std::vector<Col
     body->setAngularFactor(btVector3(has(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                      has(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                      has(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-    po->object = std::move(owned);
-    auto* raw = body;
-    dynamics.addRigidBody(raw);
-    raw->setGravity(rb.useGravity ? toBt(owner.gravity_) : btVector3(0, 0, 0));
+    body->setGravity(rb.useGravity ? toBt(owner.gravity_) : btVector3(0, 0, 0));
     if (!rb.isKinematic) {
-        raw->setLinearVelocity(toBt(rb.velocity_));
-        raw->setAngularVelocity(toBt(rb.angularVelocity_));
+        body->setLinearVelocity(toBt(rb.velocity_));
+        body->setAngularVelocity(toBt(rb.angularVelocity_));
     }
+    po->object = std::move(owned);
     remember(*po);
     rb.body_ = po.get();
     add(e, std::move(po));
@@ -298,13 +309,12 @@ void PhysicsWorld::Impl::addShape(Entity& e, Collider& c, bool followsBody) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         o->setActivationState(DISABLE_DEACTIVATION);
     } else {
-        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        flags |= btCollisionObject::CF_STATIC_OBJECT;  // awake for its first step: see settle
     }
     if (c.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
     remember(*po);
     if (c.isTrigger) ++triggers;
-    dynamics.addCollisionObject(o);
     add(e, std::move(po));
 }
 
@@ -315,7 +325,10 @@ void PhysicsWorld::physicsStep(World&, float fixedDelta) {
     // No sub-stepping: one solver step of exactly the world's fixed step.
     impl_->dynamics.stepSimulation(fixedDelta, 0);
     for (PhysicsObject* po : impl_->objects)
-        if (po->body && !po->body->isKinematic) impl_->syncOut(*po);
+        if (po->body && !po->body->isKinematic)
+            impl_->syncOut(*po);
+        else if (!po->moves())
+            Impl::settle(*po);
     if (impl_->triggers > 0 || !impl_->touching.empty()) impl_->dispatchTriggers();
 }
 
@@ -324,7 +337,7 @@ void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
     btCollisionObject* o = po.object.get();
     if (e.layer() != po.layer) {
         po.layer = e.layer();
-        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), &dispatcher);
+        refilter(po);
     }
     const Transform& t = e.transform();
     // A root whose transform nobody wrote has not moved; under a parent, compare the pose itself.
@@ -360,8 +373,28 @@ void PhysicsWorld::Impl::syncIn(PhysicsObject& po) {
         }
     } else if (moved || po.followsBody) {
         o->setWorldTransform(objectPose(position, rotation, po.offset));
-        if (!po.followsBody) dynamics.updateSingleAabb(o);
+        if (!po.followsBody) {
+            dynamics.updateSingleAabb(o);
+            o->setActivationState(ACTIVE_TAG);
+        }
     }
+}
+
+// The filter judges a pair only as it forms, so after a layer or the collision matrix changes the
+// object's pairs are dropped and formed again. It is woken so that the narrowphase meets them again even
+// where everything around it sleeps.
+void PhysicsWorld::Impl::refilter(PhysicsObject& po) {
+    dynamics.refreshBroadphaseProxy(po.object.get());
+    po.object->activate(true);
+}
+
+// A fixed shape stays awake for the step after it is made or moved, so a resting body it now meets is
+// tested once (a trigger placed on a sleeping unit still reports it); then it sleeps, as Bullet's own
+// static bodies do: Bullet skips pairs of sleeping objects, so fixed shapes under resting bodies cost
+// nothing per step.
+void PhysicsWorld::Impl::settle(PhysicsObject& po) {
+    btCollisionObject* o = po.object.get();
+    if (o->getActivationState() != ISLAND_SLEEPING) o->setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::Impl::syncOut(PhysicsObject& po) {

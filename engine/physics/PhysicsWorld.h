@@ -56,6 +56,9 @@ public:
     // physics objects are made again from its active components.
     void rebuild(Entity& entity);
     std::size_t objectCount() const;
+    // Pairs of objects the broadphase passed to the narrowphase, for tests and diagnostics: fixed shapes
+    // never pair with each other, nor an entity's shapes with its own.
+    std::size_t overlappingPairCount() const;
 
     struct Impl;
 

@@ -284,6 +284,113 @@ TEST_F(PhysicsTest, LayersThatDoNotCollidePassThroughAndDisabledDetectionFallsTh
     EXPECT_NEAR(player->entity().transform().position().y, 0.0f, 0.05f);
 }
 
+// Objects made where they already overlap others are filtered like those that arrive later: Bullet pairs
+// an object with what it overlaps as it enters the world.
+TEST_F(PhysicsTest, BodiesMadeStandingOnGroundTheyMustNotTouchFallThrough) {
+    ground();
+    physics().setLayersCollide(Layers::Enemy, Layers::Environment, false);
+    struct Case {
+        const char* name;
+        int layer;
+        bool detectCollisions;
+        bool falls;
+    };
+    const Case cases[] = {{"ghost", Layers::Enemy, true, true},
+                          {"undetected", Layers::Player, false, true},
+                          {"stander", Layers::Player, true, false}};
+    std::vector<Rigidbody*> bodies;
+    float x = -6;
+    for (const Case& c : cases) {
+        bodies.push_back(unit(c.name, {x += 3, 0, 0}, c.layer));
+        if (!c.detectCollisions) bodies.back()->setDetectCollisions(false);
+    }
+    run(60);
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const float y = bodies[i]->entity().transform().position().y;
+        if (cases[i].falls)
+            EXPECT_LT(y, -1.0f) << cases[i].name;
+        else
+            EXPECT_NEAR(y, 0.0f, 0.05f) << cases[i].name;
+    }
+}
+
+TEST_F(PhysicsTest, ABodysOwnTriggerIgnoresItWhileAnotherBodyEntersAndLeavesOnce) {
+    Entity* guard = world().createEntity("Guard");
+    guard->addComponent<SphereCollider>()->setRadius(0.5f);
+    auto* sense = guard->addComponent<SphereCollider>();
+    sense->setRadius(2);
+    sense->setTrigger(true);
+    guard->addComponent<Rigidbody>()->setUseGravity(false);
+    auto* guardLog = guard->addComponent<TriggerLog>();
+    Rigidbody* walker = unit("Walker", {-5, -1, 0});
+    walker->setUseGravity(false);
+    auto* walkerLog = walker->entity().addComponent<TriggerLog>();
+    // In to x = -2 (inside the trigger, clear of the guard's body) and back out.
+    for (float vx : {3.0f, -3.0f})
+        for (int i = 0; i < 50; ++i) {
+            walker->setVelocity({vx, 0, 0});
+            run(1);
+        }
+    EXPECT_EQ(guardLog->events, (std::vector<std::string>{"enter Walker", "exit Walker"}));
+    EXPECT_EQ(walkerLog->events, (std::vector<std::string>{"enter Guard", "exit Guard"}));
+}
+
+TEST_F(PhysicsTest, FixedShapesMadeOverlappingEachOtherMakeNoPairs) {
+    ground();
+    box("Wall", {3, 1, 0}, {0.2f, 4, 10});  // its foot sunk in the ground
+    box("Zone", {0, 0, 0}, {2, 2, 2}, Layers::Default)->getComponent<BoxCollider>()->setTrigger(true);
+    run(1);
+    EXPECT_EQ(physics().overlappingPairCount(), 0u);
+    unit("u", {-3, 0, 0});  // standing on the ground: that pair is made
+    run(1);
+    EXPECT_EQ(physics().overlappingPairCount(), 1u);
+}
+
+// Fixed shapes sleep between moves as Bullet's static bodies do, and Bullet skips pairs of sleepers: a
+// trigger made or moved onto a resting body must still meet it.
+TEST_F(PhysicsTest, ATriggerMadeOrMovedOntoASleepingBodyReportsIt) {
+    ground();
+    Rigidbody* sleeper = unit("Sleeper", {0, 0, 0});
+    auto* log = sleeper->entity().addComponent<TriggerLog>();
+    auto trigger = [&](const std::string& name, Vec3 at) {
+        Entity* e = box(name, at, {1, 1, 1}, Layers::Default);
+        e->getComponent<BoxCollider>()->setTrigger(true);
+        return e;
+    };
+    Entity* moved = trigger("Moved", {10, 1, 0});
+    run(200);  // four seconds at rest: Bullet has put the body to sleep
+    trigger("Made", {0, 1, 0});
+    run(1);
+    moved->transform().setPosition({0, 1.5f, 0});
+    run(1);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"enter Made", "enter Moved"}));
+}
+
+// Pairs are judged as they form: rules changed later must judge again the pairs already formed, of
+// sleeping objects too.
+TEST_F(PhysicsTest, LayerRulesChangedAfterPairsFormApplyToThem) {
+    ground();
+    Rigidbody* byMatrix = unit("byMatrix", {-4, 0, 0}, Layers::Enemy);
+    Rigidbody* byLayer = unit("byLayer", {0, 0, 0});
+    Rigidbody* stays = unit("stays", {4, 0, 0});
+    auto* log = stays->entity().addComponent<TriggerLog>();
+    for (const char* name : {"Kept", "Closed"})
+        box(name, {4, 1, 0}, {1, 1, 1}, Layers::Default)->getComponent<BoxCollider>()->setTrigger(true);
+    run(200);  // everything asleep
+    log->events.clear();
+    physics().setLayersCollide(Layers::Enemy, Layers::Environment, false);
+    physics().setLayersCollide(Layers::DestroyableObject, Layers::Environment, false);
+    physics().setLayersCollide(Layers::Enemy, Layers::Player, false);
+    byLayer->entity().setLayer(Layers::DestroyableObject);
+    world().find("Kept")->setLayer(Layers::Environment);
+    world().find("Closed")->setLayer(Layers::Enemy);
+    run(60);
+    EXPECT_LT(byMatrix->entity().transform().position().y, -1.0f);
+    EXPECT_LT(byLayer->entity().transform().position().y, -1.0f);
+    EXPECT_NEAR(stays->entity().transform().position().y, 0.0f, 0.05f);
+    EXPECT_EQ(log->events, (std::vector<std::string>{"exit Closed"}));
+}
+
 TEST_F(PhysicsTest, MovingAnEntityByCodeMovesItsBody) {
     ground();
     Rigidbody* rb = unit("u", {0, 0, 0});
