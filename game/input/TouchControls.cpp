@@ -57,11 +57,12 @@ void UIJoystick::onPointerDown(const engine::PointerData& pointer) {
 }
 
 void UIJoystick::onDrag(const engine::PointerData& pointer) {
-    if (!PlayerCombat::stop_Moving) {
-        steer(pointer.position);
+    if (PlayerCombat::stop_Moving) {
+        StopMoving();
         return;
     }
-    StopMoving();
+    // As a touch-down: a finger that stayed on the stick through a stop steers again once it moves.
+    onPointerDown(pointer);
 }
 
 void UIJoystick::onPointerUp(const engine::PointerData&) { returnToStartPos = true; }
@@ -165,11 +166,12 @@ void HandPointer::ActivateHandPointer() {
 void HandPointer::onFrame() {
     const float now = world().time().time();
     if (t > 0 && now > startTime) {
+        // The fade advances before it is shown, so the first visible frame is already on the curve.
+        t -= world().time().deltaTime() * speed;
         if (sprite) {
             sprite->setEnabled(true);
             sprite->color = {1, 1, 1, alphaCurve.evaluate(1 - t)};
         }
-        t -= world().time().deltaTime() * speed;
     } else if (sprite) {
         sprite->setEnabled(false);
     }
