@@ -5,8 +5,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Widgets.h"
+#include "game/input/Control_Switcher.h"
+#include "game/input/HandPointer.h"
 #include "game/input/InputManager.h"
-#include "game/input/TouchControls.h"
+#include "game/input/UIJoystick.h"
 #include "game/player/PlayerCombat.h"
 
 namespace {
