@@ -33,11 +33,13 @@ public:
     bool getKeyUp(KeyCode key) const { return bound(released_, key) && !getKey(key); }
     // A source's value (a deflected stick) wins over the keys bound to the axis; 0 when neither moves it.
     float getAxis(Name axis) const;
-    void setBindings(const InputBindings& bindings);
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
     // Interface entities to click this frame, by name (scripts and tests).
     const std::vector<std::string>& clickRequests() const { return clicks_; }
     bool quitRequested() const { return quit_; }
+
+    // What keys stand for from now on; replaces the previous table.
+    void setBindings(const InputBindings& bindings);
 
     // Fed by input sources.
     void beginFrame();

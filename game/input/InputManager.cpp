@@ -91,7 +91,8 @@ void InputManager::onFrame() {
         if (input.getKeyDown(JoypadKick)) CombatInputEvent(INPUTACTION::KICK);
         if (input.getKey(JoypadJump)) CombatInputEvent(INPUTACTION::JUMP);
     }
-    holdDefend(devicesDefend, (UseKeyboardInput && input.getKey(DefendKey)) || (UseJoypadInput && input.getKey(JoypadDefend)));
+    holdDefend(devicesDefend,
+               (UseKeyboardInput && input.getKey(DefendKey)) || (UseJoypadInput && input.getKey(JoypadDefend)));
     EnableDisableTouchScrn(UseTouchScreenInput);
 }
 
