@@ -62,6 +62,12 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     s.resources = std::make_unique<engine::Resources>(contentDir);
     s.prefs = engine::PrefStore::open(dataDir / engine::PrefStore::fileName);
     s.world = std::make_unique<engine::World>(*s.resources, *s.prefs);
+    const engine::InputBindings* bindings = engine::InputBindings::load(*s.resources);
+    if (!bindings) {
+        std::fprintf(stderr, "vextral: cannot read the input bindings (see the log above)\n");
+        return std::nullopt;
+    }
+    s.world->input().setBindings(*bindings);
     if (s.script) s.world->setInputSource(s.script.get());
 
     std::string scene = o.scene;

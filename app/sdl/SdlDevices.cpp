@@ -39,17 +39,6 @@ KeyCode keyOf(SDL_Keycode k) {
 
 KeyCode joypadButton(int n) { return static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + n); }
 
-// The keyboard's stand-ins for the joypad's buttons.
-int joypadButtonForKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_z: return 2;
-        case SDLK_x: return 3;
-        case SDLK_c: return 1;
-        case SDLK_SPACE: return 0;
-        default: return -1;
-    }
-}
-
 int joypadButtonForPad(Uint8 b) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A: return 0;
@@ -84,7 +73,6 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
             if (e.key.repeat) break;
             const bool down = e.type == SDL_KEYDOWN;
             if (const KeyCode k = keyOf(e.key.keysym.sym); k != KeyCode::None) key(k, down);
-            if (const int b = joypadButtonForKey(e.key.keysym.sym); b >= 0) key(joypadButton(b), down);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -141,10 +129,8 @@ void SdlDevices::feed(engine::Input& input, std::uint64_t) {
             input.releaseKey(p.key);
     }
     pending_.clear();
-    // The axes: a deflected controller stick, else the keyboard's arrows and WASD.
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    float x = static_cast<float>((keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) - (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]));
-    float y = static_cast<float>((keys[SDL_SCANCODE_UP] || keys[SDL_SCANCODE_W]) - (keys[SDL_SCANCODE_DOWN] || keys[SDL_SCANCODE_S]));
+    // The first deflected controller stick; at rest the axes read 0 and the keys bound to them steer.
+    float x = 0, y = 0;
     for (const auto& [id, pad] : pads_) {
         const float px = stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
         const float py = -stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));

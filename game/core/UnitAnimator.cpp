@@ -10,7 +10,7 @@
 #include "game/audio/GlobalAudioPlayer.h"
 #include "game/core/MathUtilities.h"
 #include "game/core/Names.h"
-#include "game/input/TouchControls.h"
+#include "game/input/Control_Switcher.h"
 #include "game/player/PlayerCombat.h"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
+#include "engine/input/KeyCodec.h"
 #include "engine/object/World.h"
 #include "game/meta/UIManager.h"
 
@@ -12,10 +13,21 @@ InputManager::CombatInputEventHandler InputManager::onCombatInputEvent;
 bool InputManager::defendKeyDown = false;
 
 namespace {
+// The two writers of the defend flag.
+bool devicesDefend = false;
+bool buttonDefends = false;
+
+void holdDefend(bool& writer, bool held) {
+    writer = held;
+    InputManager::defendKeyDown = devicesDefend || buttonDefends;
+}
+
 [[maybe_unused]] const bool registered = engine::resets::add("InputManager", [] {
     InputManager::onInputEvent.clear();
     InputManager::onCombatInputEvent.clear();
     InputManager::defendKeyDown = false;
+    devicesDefend = false;
+    buttonDefends = false;
 });
 const engine::Name joypadLeftRight("Joypad Left-Right");
 const engine::Name joypadUpDown("Joypad Up-Down");
@@ -48,6 +60,8 @@ void InputManager::CombatInputEvent(INPUTACTION action) {
     if (!onCombatInputEvent.empty()) onCombatInputEvent.raise(action);
 }
 
+void InputManager::OnDefendButtonPress(bool state) { holdDefend(buttonDefends, state); }
+
 void InputManager::onStart() {
     _UIManager = world().findComponent<UIManager>();
     UseTouchScreenInput = true;
@@ -64,7 +78,6 @@ void InputManager::onFrame() {
         if (input.getKeyDown(PunchKey)) CombatInputEvent(INPUTACTION::PUNCH);
         if (input.getKeyDown(KickKey)) CombatInputEvent(INPUTACTION::KICK);
         if (input.getKeyDown(JumpKey)) CombatInputEvent(INPUTACTION::JUMP);
-        defendKeyDown = input.getKey(DefendKey);
     }
     if (UseJoypadInput) {
         // The stick takes the direction while deflected and zeroes it on release; otherwise the
@@ -77,8 +90,9 @@ void InputManager::onFrame() {
         if (input.getKeyDown(JoypadPunch)) CombatInputEvent(INPUTACTION::PUNCH);
         if (input.getKeyDown(JoypadKick)) CombatInputEvent(INPUTACTION::KICK);
         if (input.getKey(JoypadJump)) CombatInputEvent(INPUTACTION::JUMP);
-        defendKeyDown = input.getKey(JoypadDefend);
     }
+    holdDefend(devicesDefend,
+               (UseKeyboardInput && input.getKey(DefendKey)) || (UseJoypadInput && input.getKey(JoypadDefend)));
     EnableDisableTouchScrn(UseTouchScreenInput);
 }
 

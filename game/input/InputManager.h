@@ -1,7 +1,8 @@
 #pragma once
 // Turns the player's devices into two process-wide events: a movement direction every frame and a combat
 // action when one is triggered, plus the defend hold flag. Touch controls are always on; the keyboard is
-// switched off before the first frame (desktop keyboards reach the game through the joypad path).
+// switched off before the first frame (desktop keyboards reach the game through the input bindings,
+// which make them the joypad).
 #include "engine/input/KeyCode.h"
 #include "engine/math/Vec.h"
 #include "engine/message/Multicast.h"
@@ -37,11 +38,12 @@ public:
 
     static InputEventHandler onInputEvent;
     static CombatInputEventHandler onCombatInputEvent;
+    // Held while the devices or the on-screen defend button hold it: each writer sets its own half.
     static bool defendKeyDown;
 
     static void InputEvent(engine::Vec2 dir);
     static void CombatInputEvent(INPUTACTION action);
-    static void OnDefendButtonPress(bool state) { defendKeyDown = state; }
+    static void OnDefendButtonPress(bool state);
     static bool isDefendKeyDown() { return defendKeyDown; }
     void EnableDisableTouchScrn(bool state);
 

@@ -78,12 +78,6 @@ TEST_F(LevelRunTest, ACrateAndTheEdgeOfTheViewStopTheWalk) {
     EXPECT_NEAR(x(stillAtEdge), x(atEdge), 1e-3);
 }
 
-TEST_F(LevelRunTest, TheKeyboardIsOffInTheLevel) {
-    const json r = level(60, "0 click start_btn\n2 key right down\n2 key left down\n");
-    EXPECT_NEAR(x(r), 0.0f, 1e-4);
-    EXPECT_EQ(state(r), "IDLE");
-}
-
 TEST_F(LevelRunTest, AFreshDataFolderHoldsTheFirstRunValuesAndASecondRunChangesNone) {
     const json first = run("--scene preloading --frames 5");
     const json expected = {{"level_start_count", 1},         {"consent", -1},         {"which_country", ""},
@@ -109,6 +103,28 @@ TEST_F(LevelRunTest, TheSameSeedAndScriptGiveTheSameReport) {
     const json a = level(120, script);
     const json b = level(120, script);
     EXPECT_EQ(a.dump(), b.dump());
+}
+
+// A script's keys go through the same bindings as the window's keyboard: onto the joypad the level reads.
+TEST_F(LevelRunTest, AScriptsKeysPlayAsThePadDoes) {
+    struct Case {
+        const char* what;
+        std::string keys, pad;
+        int frames;
+    };
+    const Case cases[] = {
+        {"right walks", "3 key right down\n", "3 axis \"Joypad Left-Right\" 1\n", 63},
+        {"right wins over left", "3 key left down\n3 key right down\n", "3 axis \"Joypad Left-Right\" 1\n", 63},
+        {"d and a as the arrows", "3 key a down\n40 key d down\n", "3 axis \"Joypad Left-Right\" -1\n40 axis \"Joypad Left-Right\" 1\n", 80},
+        {"space jumps", "10 key space press\n", "10 joybutton 0 press\n", 25},
+    };
+    for (const Case& c : cases) {
+        const json byKeys = level(c.frames, "0 click start_btn\n" + c.keys);
+        const json byPad = level(c.frames, "0 click start_btn\n" + c.pad);
+        EXPECT_EQ(byKeys["player"], byPad["player"]) << c.what;
+        EXPECT_NE(byKeys["player"]["position"], json::array({0, 0, 0})) << c.what << ": the player moved";
+    }
+    EXPECT_NEAR(x(level(63, "0 click start_btn\n3 key right down\n")), -3.0f, 0.2f) << "about -walkSpeed in one second";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Input state and scripts; the clocks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Log.h"
+#include "engine/data/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/InputScript.h"
 #include "engine/time/Time.h"
 
@@ -84,6 +88,99 @@ TEST(InputScriptTest, MalformedLinesAreRejectedWithTheirLineNumber) {
         EXPECT_FALSE(InputScript::parse(text, error)) << text;
         EXPECT_EQ(error, message) << text;
     }
+}
+
+// Bindings as content gives them: two axes with opposite both-held rules, one without, and a key that
+// stands in for a joypad button.
+constexpr const char* bindingsAsset = R"({"type": "InputBindings", "fields": {
+  "axes": [
+    {"axis": "Across", "positive": ["right", "d"], "negative": ["left", "a"], "bothHeld": "positive"},
+    {"axis": "Upward", "positive": ["up"], "negative": ["down"], "bothHeld": "negative"},
+    {"axis": "Even", "positive": ["e"], "negative": ["q"]}
+  ],
+  "buttons": [{"key": "z", "button": "joystick button 2"}]
+}})";
+
+class InputBindingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        resources.addAsset("InputBindings", bindingsAsset);
+        const engine::InputBindings* bindings = engine::InputBindings::load(resources);
+        ASSERT_TRUE(bindings) << (log.lines().empty() ? "" : log.lines().back().text);
+        in.setBindings(*bindings);
+    }
+    // Runs the script's frames from `first` to `last`, checking `each` after every one.
+    void play(const std::string& text, std::uint64_t first, std::uint64_t last, const std::function<void(std::uint64_t)>& each) {
+        std::string error;
+        auto script = InputScript::parse(text, error);
+        ASSERT_TRUE(script) << error;
+        for (std::uint64_t frame = first; frame <= last; ++frame) {
+            in.beginFrame();
+            script->feed(in, frame);
+            each(frame);
+        }
+    }
+    float across() const { return in.getAxis(Name("Across")); }
+
+    engine::LogCapture log;
+    engine::Resources resources;
+    Input in;
+};
+
+TEST_F(InputBindingsTest, AScriptsKeysDriveTheBoundAxisAndADeflectedStickWins) {
+    std::vector<float> seen;
+    play("1 key right down\n2 axis \"Across\" -0.5\n3 axis \"Across\" 0\n4 key right up\n", 0, 4,
+         [&](std::uint64_t) { seen.push_back(across()); });
+    EXPECT_EQ(seen, (std::vector<float>{0, 1, -0.5f, 1, 0}));
+    EXPECT_TRUE(in.getKeyUp(KeyCode::RightArrow)) << "the key itself is still reported";
+    EXPECT_EQ(in.getAxis(Name("Unbound")), 0.0f);
+}
+
+TEST_F(InputBindingsTest, WithBothDirectionsHeldTheTableSaysWhichWins) {
+    struct Case {
+        std::vector<KeyCode> held;
+        const char* axis;
+        float value;
+    };
+    const Case cases[] = {
+        {{KeyCode::LeftArrow, KeyCode::RightArrow}, "Across", 1},  // right wins over left
+        {{KeyCode::A, KeyCode::RightArrow}, "Across", 1},          // whichever key of each direction
+        {{KeyCode::A, KeyCode::LeftArrow}, "Across", -1},
+        {{KeyCode::UpArrow, KeyCode::DownArrow}, "Upward", -1},    // down wins over up
+        {{KeyCode::UpArrow}, "Upward", 1},
+        {{KeyCode::E, KeyCode::Q}, "Even", 0},                     // no rule: they cancel
+    };
+    for (const Case& c : cases) {
+        in.releaseAll();
+        for (KeyCode k : c.held) in.pressKey(k);
+        EXPECT_EQ(in.getAxis(Name(c.axis)), c.value) << c.axis << " with " << c.held.size() << " keys";
+    }
+}
+
+TEST_F(InputBindingsTest, ABoundKeyAndTheButtonItselfAreOneButton) {
+    const KeyCode button = *engine::joystickButton(2);
+    std::vector<std::string> seen;
+    play("1 key z press\n"                     // down at 1, up at 2
+         "4 key z down\n5 joybutton 2 down\n"  // two holders: one press, and no release while either holds
+         "6 key z up\n7 joybutton 2 up\n",
+         0, 8, [&](std::uint64_t frame) {
+             const std::string at = "@" + std::to_string(frame);
+             if (in.getKeyDown(button)) seen.push_back("down" + at);
+             if (in.getKeyUp(button)) seen.push_back("up" + at);
+             if (in.getKey(button)) seen.push_back("held" + at);
+         });
+    EXPECT_EQ(seen, (std::vector<std::string>{"down@1", "held@1", "up@2", "down@4", "held@4", "held@5", "held@6", "up@7"}));
+}
+
+TEST(InputBindingsContentTest, AnUnknownKeyNameIsRefusedWithItsPlace) {
+    engine::LogCapture log;
+    engine::Resources resources;
+    resources.addAsset("InputBindings", R"({"type": "InputBindings", "fields": {"buttons": [{"key": "hyperspace", "button": "joystick button 1"}]}})");
+    EXPECT_EQ(engine::InputBindings::load(resources), nullptr);
+    ASSERT_FALSE(log.lines().empty());
+    const std::string& line = log.lines().back().text;
+    EXPECT_NE(line.find("unknown key 'hyperspace'"), std::string::npos) << line;
+    EXPECT_NE(line.find("buttons"), std::string::npos) << line;
 }
 
 TEST(TimeTest, FiftyPhysicsStepsPerSecondOfGameTimeWhateverTheFrameRate) {

@@ -5,8 +5,10 @@
 #include "engine/input/InputScript.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Widgets.h"
+#include "game/input/Control_Switcher.h"
+#include "game/input/HandPointer.h"
 #include "game/input/InputManager.h"
-#include "game/input/TouchControls.h"
+#include "game/input/UIJoystick.h"
 #include "game/player/PlayerCombat.h"
 
 namespace {
@@ -36,13 +38,12 @@ constexpr const char* controls = R"({"entities": [
   ]}
 ]})";
 
-class InputTest : public testing_support::GameTest {
+// Frames driven by one-frame scripts, with every movement and combat event recorded.
+class ScriptedInputTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        loadScene("controls", controls);
         movesHeard = InputManager::onInputEvent.subscribe([this](Vec2 d) { moves.push_back(d); });
         actionsHeard = InputManager::onCombatInputEvent.subscribe([this](INPUTACTION a) { actions.push_back(a); });
-        step();  // before the first frame, the manager settles its devices
     }
     engine::Subscription movesHeard, actionsHeard;
     InputManager& manager() { return *world().findComponent<InputManager>(); }
@@ -66,6 +67,15 @@ protected:
 
     std::vector<Vec2> moves;
     std::vector<INPUTACTION> actions;
+};
+
+class InputTest : public ScriptedInputTest {
+protected:
+    void SetUp() override {
+        ScriptedInputTest::SetUp();
+        loadScene("controls", controls);
+        step();  // before the first frame, the manager settles its devices
+    }
 };
 
 TEST_F(InputTest, TouchIsOnAndTheKeyboardOffBeforeTheFirstFrame) {
@@ -95,9 +105,13 @@ TEST_F(InputTest, WhileThePlayerIsRootedDraggingDoesNotSteer) {
     game::PlayerCombat::stop_Moving = true;
     frame("pointer move 360 300");
     EXPECT_EQ(lastMove(), (Vec2{0, 0}));
+    frame("");
+    EXPECT_EQ(lastMove(), (Vec2{0, 0})) << "the stick has stopped";
     game::PlayerCombat::stop_Moving = false;
     frame("pointer move 360 310");
     EXPECT_NEAR(lastMove().length(), 1.0f, 1e-5);
+    frame("");
+    EXPECT_NEAR(lastMove().length(), 1.0f, 1e-5) << "the finger stayed on the stick: it walks on";
 }
 
 TEST_F(InputTest, ButtonsRaiseTheirActionsOnPressAndRelease) {
@@ -119,7 +133,6 @@ TEST_F(InputTest, ButtonsRaiseTheirActionsOnPressAndRelease) {
 
 TEST_F(InputTest, TheKeyboardMovesRightOverLeftAndDownOverUp) {
     manager().UseKeyboardInput = true;
-    world().find("Canvas/defend")->setActive(false);  // an on-screen defend button would rewrite the flag each frame
     frame("key left down;key right down;key up down;key down down");
     EXPECT_EQ(moves.front(), (Vec2{1, -1})) << "the keyboard's own raise is not normalised";
     EXPECT_NEAR(lastMove().length(), 1.0f, 1e-5);
@@ -141,6 +154,59 @@ TEST_F(InputTest, TheJoypadSteersAndHoldingJumpRaisesItEveryFrame) {
     frame("pointer down 300 300;pointer move 250 300");
     EXPECT_NEAR(lastMove().x, -1.0f, 1e-5);
 }
+
+TEST_F(InputTest, KeyFieldsAreReadByKeyName) {
+    loadScene("keys", R"({"entities": [{"name": "Input", "components": [{"type": "InputManager",
+        "fields": {"Left": "a", "Right": "d", "PunchKey": "left ctrl", "JoypadDefend": "joystick button 5"}}]}]})");
+    const InputManager& m = manager();
+    EXPECT_EQ(m.Left, engine::KeyCode::A);
+    EXPECT_EQ(m.Right, engine::KeyCode::D);
+    EXPECT_EQ(m.PunchKey, engine::KeyCode::LeftControl);
+    EXPECT_EQ(m.JoypadDefend, InputManager::joypadButton(5));
+    const std::pair<const char*, const char*> refused[] = {{R"("hyperspace")", "unknown key 'hyperspace'"},
+                                                           {"7", "expected a string"}};
+    for (auto [value, message] : refused) {
+        resources().addScene("bad keys", std::string(R"({"entities": [{"name": "Input", "components": [)") +
+                                             R"({"type": "InputManager", "fields": {"KickKey": )" + value + "}}]}]}");
+        log_.clear();
+        EXPECT_FALSE(world().scenes().loadNow("bad keys")) << value;
+        EXPECT_TRUE(log_.contains(message)) << lastLogLine();
+        EXPECT_TRUE(log_.contains("KickKey")) << lastLogLine();
+    }
+}
+
+// The on-screen defend button and the devices both write the defend flag; held on either is held,
+// whichever of the two runs first in the frame.
+class DefendTest : public ScriptedInputTest, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        ScriptedInputTest::SetUp();
+        const std::string input = R"({"name": "Input", "components": [{"type": "InputManager"}]})";
+        const std::string canvas = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "defend", "components": [
+              {"type": "RectLayout", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [200, 200], "sizeDelta": [100, 100]}},
+              {"type": "Image"}, {"type": "UIButton", "fields": {"updateEveryFrame": true}}]}]})";
+        const bool managerFirst = GetParam();
+        loadScene("defend", R"({"entities": [)" + (managerFirst ? input + "," + canvas : canvas + "," + input) + "]}");
+        step();
+        manager().UseJoypadInput = true;
+    }
+};
+
+TEST_P(DefendTest, HeldOnTheJoypadOrTheScreenIsHeld) {
+    frame("joybutton 1 down");
+    frame("");
+    EXPECT_TRUE(InputManager::isDefendKeyDown()) << "the joypad holds it";
+    frame("pointer down 200 200");
+    frame("joybutton 1 up");
+    EXPECT_TRUE(InputManager::isDefendKeyDown()) << "the screen still holds it";
+    frame("");
+    EXPECT_TRUE(InputManager::isDefendKeyDown());
+    frame("pointer up 200 200");
+    EXPECT_FALSE(InputManager::isDefendKeyDown()) << "neither holds it";
+}
+
+INSTANTIATE_TEST_SUITE_P(InputManagerFirstOrLast, DefendTest, testing::Bool());
 
 TEST_F(InputTest, TheSwapButtonTradesTheButtonSets) {
     loadScene("swap", R"({"entities": [{"name": "Switch", "components": [{"type": "Control_Switcher",
@@ -184,6 +250,25 @@ TEST_F(HandPointerTest, TheHandWaitsThenFadesByItsCurveAndRepeatsWhileActive) {
     hand->DeActivateHandPointer();
     step(70);
     EXPECT_FALSE(image->enabled()) << "the last cycle ran out";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandPointerTest, TheFirstVisibleFrameIsAlreadyOnTheCurve) {
+    loadScene("tutorial", R"({"entities": [{"name": "Hand", "components": [{"type": "Image"},
+        {"type": "HandPointer", "fields": {"sprite": "Hand", "speed": 2, "delayBeforeStart": 0.1,
+                                           "alphaCurve": [[0, 0], [1, 1]]}}]}]})");
+    world().find("Hand")->getComponent<game::HandPointer>()->ActivateHandPointer();
+    const auto* image = world().find("Hand")->getComponent<engine::Image>();
+    int frames = 0;
+    while (!image->enabled() && frames++ < 60) step();
+    ASSERT_TRUE(image->enabled());
+    const float perFrame = 2.0f / 60.0f;  // speed x frame time
+    EXPECT_NEAR(image->color.a, perFrame, 1e-4) << "the fade has moved by one frame when first shown";
+    step();
+    EXPECT_NEAR(image->color.a, 2 * perFrame, 1e-4);
 }
 
 }  // namespace
