@@ -9,7 +9,7 @@
 #include "app/Options.h"
 #include "engine/data/Resources.h"
 #include "engine/input/InputScript.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 
 // Counts heap allocations so steady-state frames can show they make none.

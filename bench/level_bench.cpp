@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UISystem.h"
 #include "game/input/InputManager.h"

@@ -14,7 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

@@ -6,7 +6,7 @@
 #include "app/Session.h"
 #include "app/headless/Report.h"
 #include "engine/core/Log.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 
 #include "app/Session.h"
 #include "engine/core/Log.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"

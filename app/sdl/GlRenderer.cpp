@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/sdl/GlMath.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"

@@ -1,7 +1,7 @@
 #include "app/sdl/ShadowGround.h"
 
 #include "engine/object/Layers.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

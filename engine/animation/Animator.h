@@ -11,7 +11,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 

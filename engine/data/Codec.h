@@ -13,11 +13,11 @@
 #include "engine/data/Curve.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/TemplateRef.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/object/TypeInfo.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/object/Entity.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 #include "engine/object/Layers.h"
 
 namespace engine {

@@ -17,7 +17,7 @@
 #include <utility>
 
 #include "engine/data/Codec.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/object/TypeInfo.h"
 #include "engine/object/Component.h"
 #include "engine/object/Entity.h"
 

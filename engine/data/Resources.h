@@ -20,7 +20,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/ReadContext.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/object/TypeInfo.h"
 
 namespace engine {
 

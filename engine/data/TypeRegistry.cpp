@@ -6,7 +6,7 @@
 
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/object/TypeInfo.h"
 
 namespace engine {
 

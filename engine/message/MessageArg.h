@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "engine/math/Vec.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 

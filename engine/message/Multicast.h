@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 

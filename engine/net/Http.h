@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Texture.h"
+#include "engine/data/Texture.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "engine/render/Texture.h"
+#include "engine/data/Texture.h"
 
 namespace engine {
 

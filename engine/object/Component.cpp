@@ -2,7 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/object/Entity.h"
-#include "engine/object/World.h"
+#include "engine/object/TypeInfo.h"
+#include "engine/sequence/Scheduler.h"
 
 namespace engine {
 
@@ -10,7 +11,9 @@ World& Component::world() const { return entity_->world(); }
 
 Transform& Component::transform() const { return entity_->transform(); }
 
-void Component::setEnabled(bool enabled) { world().setEnabled(*this, enabled); }
+void Component::setEnabled(bool enabled) { entity_->host().setEnabled(*this, enabled); }
+
+std::string Component::describeOwner() const { return type_->name + " on '" + entity_->name() + "'"; }
 
 SequenceId Component::startSequence(Name name, Sequence sequence) {
     if (!entity_->activeInHierarchy()) {
@@ -18,23 +21,23 @@ SequenceId Component::startSequence(Name name, Sequence sequence) {
                    " on the inactive entity '" + entity_->name() + "'");
         return {};
     }
-    return world().sequences().start(*this, name, std::move(sequence));
+    return entity_->host().sequences().start(*this, name, std::move(sequence));
 }
 
-void Component::stopSequence(SequenceId id) { world().sequences().stop(id); }
+void Component::stopSequence(SequenceId id) { entity_->host().sequences().stop(id); }
 
-void Component::stopSequence(Name name) { world().sequences().stopNamed(*this, name); }
+void Component::stopSequence(Name name) { entity_->host().sequences().stopNamed(*this, name); }
 
-void Component::stopAllSequences() { world().sequences().stopAll(*this); }
+void Component::stopAllSequences() { entity_->host().sequences().stopAll(*this); }
 
-void Component::invoke(Name method, float delaySeconds) { world().delayedCalls().schedule(*this, method, delaySeconds); }
+void Component::invoke(Name method, float delaySeconds) { entity_->host().invoke(*this, method, delaySeconds); }
 
-void Component::cancelInvoke(Name method) { world().delayedCalls().cancel(*this, method); }
+void Component::cancelInvoke(Name method) { entity_->host().cancelInvoke(*this, method); }
 
-void Component::cancelInvokes() { world().delayedCalls().cancelAll(*this); }
+void Component::cancelInvokes() { entity_->host().cancelInvokes(*this); }
 
-bool Component::isInvoking(Name method) const { return world().delayedCalls().pending(*this, method); }
+bool Component::isInvoking(Name method) const { return entity_->host().isInvoking(*this, method); }
 
-bool Component::isInvoking() const { return world().delayedCalls().pending(*this); }
+bool Component::isInvoking() const { return entity_->host().isInvoking(*this); }
 
 }  // namespace engine

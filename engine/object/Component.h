@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Name.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 #include "engine/sequence/Scheduler.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ class Transform;
 class World;
 struct TypeInfo;
 
-class Component : public Handled {
+class Component : public Handled, public SequenceOwner {
 public:
     ~Component() override = default;
 
@@ -64,6 +64,9 @@ public:
     bool isInvoking(Name method) const;
     bool isInvoking() const;
 
+    // "Type on 'entity'", for messages about this component.
+    std::string describeOwner() const override;
+
     // Shortcuts to the entity's lookups.
     template <class T>
     T* getComponent() const;
@@ -87,7 +90,6 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     std::int32_t hookSlot_[3] = {-1, -1, -1};
-    std::uint32_t sequenceCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,19 +1,18 @@
 #include "engine/object/Entity.h"
 
 #include "engine/core/Log.h"
-#include "engine/object/World.h"
 
 namespace engine {
 
-Entity::Entity(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+Entity::Entity(World& world, EntityHost& host, std::string name) : world_(world), host_(host), name_(std::move(name)) {}
 
 Entity::~Entity() = default;
 
-void Entity::setTag(Name tag) { world_.setTag(*this, tag); }
+void Entity::setTag(Name tag) { host_.setTag(*this, tag); }
 
-void Entity::setActive(bool active) { world_.setActive(*this, active); }
+void Entity::setActive(bool active) { host_.setActive(*this, active); }
 
-void Entity::setParent(Entity* parent, bool keepWorldPlacement) { world_.setParent(*this, parent, keepWorldPlacement); }
+void Entity::setParent(Entity* parent, bool keepWorldPlacement) { host_.setParent(*this, parent, keepWorldPlacement); }
 
 Entity* Entity::findChild(std::string_view path) const {
     const Entity* at = this;
@@ -44,7 +43,7 @@ void Entity::persist() {
         log::warning("only a root entity can persist across scene loads; '" + name_ + "' has a parent");
         return;
     }
-    scene_ = SceneManager::persistentScene;
+    scene_ = persistentScene;
 }
 
 int Entity::scene() const {
@@ -53,12 +52,12 @@ int Entity::scene() const {
     return e->scene_;
 }
 
-void Entity::destroy() { world_.destroy(this); }
+void Entity::destroy() { host_.destroy(this); }
 
-Component* Entity::addComponent(const TypeInfo& type) { return world_.attach(*this, type); }
+Component* Entity::addComponent(const TypeInfo& type) { return host_.attach(*this, type); }
 
 bool Entity::sendMessage(Name method, const MessageArg& arg, Receiver receiver) {
-    const bool received = world_.deliver(*this, method, arg);
+    const bool received = host_.deliver(*this, method, arg);
     if (!received && receiver == Receiver::Required)
         log::error("message '" + method.str() + "' has no receiver on '" + name_ + "'");
     return received;
@@ -66,7 +65,7 @@ bool Entity::sendMessage(Name method, const MessageArg& arg, Receiver receiver) 
 
 bool Entity::sendMessageUpwards(Name method, const MessageArg& arg, Receiver receiver) {
     bool received = false;
-    for (Entity* e = this; e; e = e->parent_) received = world_.deliver(*e, method, arg) || received;
+    for (Entity* e = this; e; e = e->parent_) received = host_.deliver(*e, method, arg) || received;
     if (!received && receiver == Receiver::Required)
         log::error("message '" + method.str() + "' has no receiver on '" + name_ + "' or its parents");
     return received;

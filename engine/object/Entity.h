@@ -8,10 +8,11 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Name.h"
 #include "engine/message/MessageArg.h"
 #include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "engine/object/EntityHost.h"
 #include "engine/object/Transform.h"
 
 namespace engine {
@@ -45,7 +46,10 @@ public:
     Entity* findChild(std::string_view path) const;
     Entity& root();
     World& world() const { return world_; }
+    EntityHost& host() const { return host_; }
 
+    // The scene number of entities that persist across loads.
+    static constexpr int persistentScene = -1;
     // Keeps this root entity (and its subtree) when another scene loads.
     void persist();
     int scene() const;
@@ -81,12 +85,14 @@ public:
 private:
     friend class World;
     friend class EntityBuilder;
-    Entity(World& world, std::string name);
+    // The world passes itself twice: as the World that code asks for, and as the host that entities use.
+    Entity(World& world, EntityHost& host, std::string name);
 
     template <class T>
     void collectInChildren(bool includeInactive, std::vector<T*>& out) const;
 
     World& world_;
+    EntityHost& host_;
     std::string name_;
     Name tag_;
     int layer_ = 0;

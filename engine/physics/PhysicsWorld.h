@@ -13,7 +13,7 @@
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/object/Layers.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

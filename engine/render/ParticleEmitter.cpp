@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

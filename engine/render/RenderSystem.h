@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 
@@ -16,13 +16,13 @@ class MeshRenderer;
 
 class RenderSystem : public WorldSystem {
 public:
-    explicit RenderSystem(World&) {}
+    explicit RenderSystem(World& world) : world_(world) {}
     static RenderSystem& of(World& world) { return world.system<RenderSystem>(); }
 
-    // In pixels; the headless default is the interface's reference resolution.
-    int screenWidth() const { return width_; }
-    int screenHeight() const { return height_; }
-    void setScreenSize(int width, int height);
+    // The world's screen, in pixels (the headless default is the interface's reference resolution).
+    int screenWidth() const { return world_.screenWidth(); }
+    int screenHeight() const { return world_.screenHeight(); }
+    void setScreenSize(int width, int height) { world_.setScreenSize(width, height); }
 
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
@@ -43,7 +43,7 @@ public:
     void endFrame(World& world) override;
 
 private:
-    int width_ = 1920, height_ = 1080;
+    World& world_;
     std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     GroundProbe probe_;

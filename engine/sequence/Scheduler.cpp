@@ -3,19 +3,16 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/data/TypeInfo.h"
-#include "engine/object/Component.h"
-#include "engine/object/Entity.h"
 #include "engine/time/Time.h"
 
 namespace engine {
 
 namespace {
 
-std::string describe(const Component* owner, Name name) {
+std::string describe(const SequenceOwner* owner, Name name) {
     std::string s = "sequence";
     if (!name.empty()) s += " '" + name.str() + "'";
-    if (owner) s += " of " + owner->typeInfo().name + " on '" + owner->entity().name() + "'";
+    if (owner) s += " of " + owner->describeOwner();
     return s;
 }
 }  // namespace
@@ -27,7 +24,7 @@ Scheduler::~Scheduler() {
         if (slots_[i].inUse) finish(i);
 }
 
-SequenceId Scheduler::start(Component& owner, Name name, Sequence sequence) {
+SequenceId Scheduler::start(SequenceOwner& owner, Name name, Sequence sequence) {
     Sequence::Handle root = sequence.release();
     if (!root) return {};
     std::uint32_t index;
@@ -68,13 +65,13 @@ void Scheduler::stop(SequenceId id) {
         finish(id.slot);
 }
 
-void Scheduler::stopNamed(const Component& owner, Name name) {
+void Scheduler::stopNamed(const SequenceOwner& owner, Name name) {
     if (owner.sequenceCount_ == 0) return;
     for (std::uint32_t i = 1; i < slots_.size(); ++i)
         if (slots_[i].inUse && slots_[i].owner == &owner && slots_[i].name == name) stop({i, slots_[i].generation});
 }
 
-void Scheduler::stopAll(const Component& owner) {
+void Scheduler::stopAll(const SequenceOwner& owner) {
     if (owner.sequenceCount_ == 0) return;
     for (std::uint32_t i = 1; i < slots_.size(); ++i)
         if (slots_[i].inUse && slots_[i].owner == &owner) stop({i, slots_[i].generation});

@@ -3,6 +3,7 @@
 // frame phase. Waiting costs no allocation: the wait lists are vectors that keep their capacity.
 #include <coroutine>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Name.h"
@@ -10,8 +11,19 @@
 
 namespace engine {
 
-class Component;
 class Time;
+
+// What runs sequences: something that can say who it is when one of its sequences fails. The scheduler keeps
+// a count of each owner's running sequences, so stopping those of an owner with none costs nothing.
+class SequenceOwner {
+public:
+    virtual ~SequenceOwner() = default;
+    virtual std::string describeOwner() const = 0;
+
+private:
+    friend class Scheduler;
+    std::uint32_t sequenceCount_ = 0;
+};
 
 struct SequenceId {
     std::uint32_t slot = 0;
@@ -27,10 +39,10 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // Runs the sequence at once up to its first wait.
-    SequenceId start(Component& owner, Name name, Sequence sequence);
+    SequenceId start(SequenceOwner& owner, Name name, Sequence sequence);
     void stop(SequenceId id);
-    void stopNamed(const Component& owner, Name name);
-    void stopAll(const Component& owner);
+    void stopNamed(const SequenceOwner& owner, Name name);
+    void stopAll(const SequenceOwner& owner);
     bool running(SequenceId id) const;
     std::size_t runningCount() const { return live_; }
 
@@ -46,7 +58,7 @@ private:
     struct Slot {
         Sequence::Handle root;
         std::coroutine_handle<> leaf;  // the innermost sequence, which is the one to resume
-        Component* owner = nullptr;
+        SequenceOwner* owner = nullptr;
         Name name;
         std::uint32_t generation = 1;
         bool inUse = false, running = false, stopRequested = false;

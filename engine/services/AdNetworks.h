@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/world/World.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -20,16 +20,16 @@ void Canvas::onActivate() { UISystem::of(world()).add(*this); }
 void Canvas::onDeactivate() { UISystem::of(world()).remove(*this); }
 
 float Canvas::scaleFactor() const {
-    const RenderSystem& rs = RenderSystem::of(world());
+    const World& w = world();
     // A blend in log space keeps the scale fair between the two axes whatever the aspect.
-    const float byWidth = std::log2(static_cast<float>(rs.screenWidth()) / referenceResolution.x);
-    const float byHeight = std::log2(static_cast<float>(rs.screenHeight()) / referenceResolution.y);
+    const float byWidth = std::log2(static_cast<float>(w.screenWidth()) / referenceResolution.x);
+    const float byHeight = std::log2(static_cast<float>(w.screenHeight()) / referenceResolution.y);
     return std::exp2(mathf::lerp(byWidth, byHeight, matchWidthOrHeight));
 }
 
 Vec2 Canvas::size() const {
-    const RenderSystem& rs = RenderSystem::of(world());
-    return Vec2{static_cast<float>(rs.screenWidth()), static_cast<float>(rs.screenHeight())} / scaleFactor();
+    const World& w = world();
+    return Vec2{static_cast<float>(w.screenWidth()), static_cast<float>(w.screenHeight())} / scaleFactor();
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // that catches touches and go to the nearest entity, from there up, with a handler of that kind; drag
 // and up go to where the press went. A click is an up over the entity that took the press.
 #include "engine/math/Vec.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 

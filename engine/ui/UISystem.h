@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {

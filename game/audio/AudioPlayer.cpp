@@ -5,7 +5,7 @@
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/audio/GlobalAudioPlayer.h"
 #include "game/core/GameSettings.h"

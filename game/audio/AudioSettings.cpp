@@ -5,7 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Widgets.h"

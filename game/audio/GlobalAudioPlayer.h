@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/math/Vec.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Entity;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/math/Geometry.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 #include "game/core/UnitTypes.h"
 
 namespace engine {

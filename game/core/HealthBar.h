@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's health bars: one instance shows the player, another the enemy hit last.
 #include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Entity;

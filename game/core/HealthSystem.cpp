@@ -4,7 +4,7 @@
 
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Names.h"
 

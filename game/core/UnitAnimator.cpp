@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/GlobalAudioPlayer.h"

@@ -1,7 +1,7 @@
 #include "game/enemies/TimeToLive.h"
 
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "game/core/Names.h"
 #include "game/player/PlayerCombat.h"
 

@@ -1,7 +1,7 @@
 #include "game/input/HandPointer.h"
 
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/GlobalAudioPlayer.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
 #include "engine/input/KeyCodec.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "game/meta/UIManager.h"
 
 namespace game {

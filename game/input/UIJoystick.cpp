@@ -1,7 +1,7 @@
 #include "game/input/UIJoystick.h"
 
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/ui/RectLayout.h"
 #include "game/input/InputManager.h"
 #include "game/player/PlayerCombat.h"

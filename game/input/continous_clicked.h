@@ -1,7 +1,7 @@
 #pragma once
 // A press-and-hold fire button: every frame while it is held, the player's animator bridge spawns a bullet.
 #include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Names.h"

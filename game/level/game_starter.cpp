@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/core/Names.h"
 #include "game/meta/SavedKeys.h"

@@ -5,7 +5,7 @@
 
 #include "engine/data/TemplateRef.h"
 #include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Entity;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/data/Codec.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/ui/Widgets.h"
 
 namespace game {

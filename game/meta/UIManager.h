@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 #include "engine/sequence/Sequence.h"
 
 namespace engine {

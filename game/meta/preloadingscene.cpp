@@ -2,7 +2,7 @@
 
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/services/Platform.h"
 #include "game/meta/SavedKeys.h"

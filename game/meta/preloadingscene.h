@@ -2,7 +2,7 @@
 // The preloading scene's start-up: the coins a fresh install starts with, the development-build testing
 // mode, and the first-run step that writes every missing default of the preference store.
 #include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Entity;

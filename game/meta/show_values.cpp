@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/data/Reflect.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Widgets.h"
 #include "game/meta/SavedKeys.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A label showing a stored count: coins, medic packs or power kills.
 #include "engine/object/Component.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Text;

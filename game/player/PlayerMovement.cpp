@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"

@@ -159,7 +159,7 @@ TEST_F(ObjectTest, OnlyRootsPersist) {
     child->persist();
     EXPECT_TRUE(log_.contains("only a root entity can persist"));
     root->persist();
-    EXPECT_EQ(child->scene(), engine::SceneManager::persistentScene);
+    EXPECT_EQ(child->scene(), engine::Entity::persistentScene);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "TestWorld.h"
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UISystem.h"
 #include "game/registry.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace testing_support {

@@ -1,10 +1,10 @@
-#include "engine/sequence/DelayedCalls.h"
+#include "engine/world/DelayedCalls.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/object/TypeInfo.h"
 #include "engine/object/Component.h"
 #include "engine/object/Entity.h"
 #include "engine/time/Time.h"

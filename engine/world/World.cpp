@@ -1,13 +1,13 @@
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
-#include "engine/data/EntityBuilder.h"
+#include "engine/world/EntityBuilder.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Resources.h"
-#include "engine/data/TypeInfo.h"
+#include "engine/object/TypeInfo.h"
 
 namespace engine {
 
@@ -34,6 +34,11 @@ World::~World() {
 }
 
 World* World::current() { return currentWorld; }
+
+void World::setScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
 
 void World::reportLoadFailure(std::string reason) {
     if (!loadFailure_.empty()) return;
@@ -158,7 +163,7 @@ void World::removeFromHookLists(Component& c) {
 // ---- entities and components ------------------------------------------------------------------------------
 
 Entity* World::newEntity(std::string name, Entity* parent, bool dormant, int scene) {
-    auto owned = std::unique_ptr<Entity>(new Entity(*this, std::move(name)));
+    auto owned = std::unique_ptr<Entity>(new Entity(*this, *this, std::move(name)));
     Entity* e = owned.get();
     e->worldIndex_ = entities_.size();
     entities_.push_back(std::move(owned));
@@ -441,7 +446,7 @@ void World::destroyComponentNow(Component& c) {
 void World::unloadAllBut(int scene) {
     std::vector<Ref<Entity>> doomed;
     for (Entity* r : roots_)
-        if (r->scene_ != scene && r->scene_ != SceneManager::persistentScene) doomed.emplace_back(r);
+        if (r->scene_ != scene && r->scene_ != Entity::persistentScene) doomed.emplace_back(r);
     for (const auto& ref : doomed)
         if (Entity* e = ref.get()) destroyNow(*e);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Name.h"
-#include "engine/object/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 

@@ -36,9 +36,6 @@ private:
 
 class SceneManager {
 public:
-    // The scene id of entities that persist across loads.
-    static constexpr int persistentScene = -1;
-
     explicit SceneManager(World& world) : world_(world) {}
 
     void setBuildList(std::vector<std::string> scenes) { buildList_ = std::move(scenes); }

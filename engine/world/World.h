@@ -28,8 +28,8 @@
 #include "engine/math/Quat.h"
 #include "engine/message/Multicast.h"
 #include "engine/object/Entity.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/sequence/DelayedCalls.h"
+#include "engine/world/SceneManager.h"
+#include "engine/world/DelayedCalls.h"
 #include "engine/sequence/Scheduler.h"
 #include "engine/time/Time.h"
 
@@ -48,7 +48,7 @@ public:
     virtual void endFrame(World&) {}
 };
 
-class World {
+class World : public EntityHost {
 public:
     World(Resources& resources, PrefStore& prefs);
     ~World();
@@ -67,7 +67,7 @@ public:
     // A copy of a template of the resource store; nullptr (with a log line) when it cannot be built.
     Entity* spawn(std::string_view templateName, Entity* parent = nullptr);
     Entity* spawn(std::string_view templateName, Vec3 position, Quat rotation, Entity* parent = nullptr);
-    void destroy(Entity* entity);
+    void destroy(Entity* entity) override;
     void destroy(Component* component);
     void destroyAfter(Entity* entity, float seconds);
 
@@ -88,11 +88,16 @@ public:
     Input& input() { return input_; }
     void setInputSource(InputSource* source) { inputSource_ = source; }
 
+    // The screen the frontend draws on, in pixels; headless runs keep the interface's reference resolution.
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void setScreenSize(int width, int height);
+
     // Platform events from the frontend: the window lost (false) or regained (true) the focus; the
     // application went to the background (true, minimised) or came back (false).
     Multicast<bool> onApplicationFocus;
     Multicast<bool> onApplicationPause;
-    Scheduler& sequences() { return scheduler_; }
+    Scheduler& sequences() override { return scheduler_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }
     SceneManager& scenes() { return scenes_; }
     Resources& resources() { return resources_; }
@@ -127,7 +132,7 @@ public:
     // Runs a named message on one entity's components (see Entity::sendMessage). A message sent from
     // inside a message more than maxMessageDepth deep is dropped with a log line: a runaway chain. A message
     // that reaches a component's method while that same method is handling a message is dropped at once.
-    bool deliver(Entity& target, Name method, const MessageArg& arg);
+    bool deliver(Entity& target, Name method, const MessageArg& arg) override;
     // The same for one component alone (a message meant for one receiver among its entity's components).
     bool deliver(Component& target, Name method, const MessageArg& arg);
     static constexpr int maxMessageDepth = 64;
@@ -149,15 +154,20 @@ private:
     void forEachSystem(F&& call) {
         for (std::size_t i = 0; i < systems_.size(); ++i) call(*systems_[i]);
     }
-    Component* attach(Entity& entity, const TypeInfo& type);
+    Component* attach(Entity& entity, const TypeInfo& type) override;
     void awaken(Entity& root);
-    void setActive(Entity& e, bool active);
+    void setActive(Entity& e, bool active) override;
     void refreshActivity(Entity& e);
     void activate(Component& c);
     void deactivate(Component& c);
-    void setEnabled(Component& c, bool enabled);
-    void setParent(Entity& e, Entity* parent, bool keepWorldPlacement);
-    void setTag(Entity& e, Name tag);
+    void setEnabled(Component& c, bool enabled) override;
+    void setParent(Entity& e, Entity* parent, bool keepWorldPlacement) override;
+    void setTag(Entity& e, Name tag) override;
+    void invoke(Component& c, Name method, float delaySeconds) override { delayedCalls_.schedule(c, method, delaySeconds); }
+    void cancelInvoke(Component& c, Name method) override { delayedCalls_.cancel(c, method); }
+    void cancelInvokes(Component& c) override { delayedCalls_.cancelAll(c); }
+    bool isInvoking(const Component& c, Name method) const override { return delayedCalls_.pending(c, method); }
+    bool isInvoking(const Component& c) const override { return delayedCalls_.pending(c); }
 
     void runStarts();
     void runHooks(HookList list);
@@ -206,6 +216,7 @@ private:
     int messageDepth_ = 0;
     bool messageCapLogged_ = false;  // once per frame
     bool quitRequested_ = false;
+    int screenWidth_ = 1920, screenHeight_ = 1080;
     std::string loadFailure_;
     std::string lastSpawnError_;
 };

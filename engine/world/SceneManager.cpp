@@ -1,12 +1,12 @@
-#include "engine/scene/SceneManager.h"
+#include "engine/world/SceneManager.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/data/EntityBuilder.h"
+#include "engine/world/EntityBuilder.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 

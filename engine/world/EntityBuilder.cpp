@@ -1,11 +1,11 @@
-#include "engine/data/EntityBuilder.h"
+#include "engine/world/EntityBuilder.h"
 
 #include <algorithm>
 #include <set>
 
 #include "engine/data/Codec.h"
 #include "engine/data/Resources.h"
-#include "engine/object/World.h"
+#include "engine/world/World.h"
 
 namespace engine {
 
