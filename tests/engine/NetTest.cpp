@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "LocalHttpServer.h"
 #include "TestWorld.h"
@@ -72,6 +73,84 @@ Bytes makePng(int width, int height) {
     png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
     out.resize(size);
     return out;
+}
+
+// A PNG of any colour type, depth and interlacing through libpng's own writer; `samples` holds each row's
+// packed samples, one row after the other. `idatChunkBytes` splits the image data into chunks that small.
+Bytes writePng(int width, int height, int colorType, int bitDepth, bool interlaced, const Bytes& samples,
+               std::size_t idatChunkBytes = 8192) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, std::size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_compression_buffer_size(png, idatChunkBytes);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, colorType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t stride = samples.size() / static_cast<std::size_t>(height);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(samples.data() + stride * static_cast<std::size_t>(y)));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+void appendChunk(Bytes& png, const char* type, const Bytes& data) {
+    const auto put32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    put32(static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    put32(static_cast<std::uint32_t>(crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
+}
+
+// A 1x1 RGBA PNG whose image data inflates to about a thousand times the file's size in zeros, the file
+// kept under `maxFileBytes`. Cheap to make: deflate one segment of zeros, ended by a full flush so the
+// next one is encoded the same, and repeat its bytes; the checksum of the whole is combined, not computed.
+Bytes makePngBomb(std::size_t maxFileBytes) {
+    constexpr std::size_t segment = 4u << 20;
+    const Bytes zeros(segment, 0);
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const auto deflateZeros = [&](std::size_t count, int flush) {
+        Bytes out(deflateBound(&z, count) + 64);
+        z.next_in = const_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(count);
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, flush);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    Bytes idat = deflateZeros(segment, Z_FULL_FLUSH);  // with the zlib header
+    const Bytes again = deflateZeros(segment, Z_FULL_FLUSH);
+    Bytes end = deflateZeros(0, Z_FINISH);  // the last block and the checksum of what deflate saw
+    deflateEnd(&z);
+    const uLong segmentSum = adler32(adler32(0, nullptr, 0), zeros.data(), static_cast<uInt>(segment));
+    uLong sum = segmentSum;
+    while (idat.size() + again.size() + end.size() + 1000 < maxFileBytes) {
+        idat.insert(idat.end(), again.begin(), again.end());
+        sum = adler32_combine(sum, segmentSum, static_cast<z_off_t>(segment));
+    }
+    for (int i = 0; i < 4; ++i) end[end.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (24 - 8 * i));
+    idat.insert(idat.end(), end.begin(), end.end());
+
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 0});
+    // In chunks of 1 MiB, as libpng refuses a single chunk much longer than the picture's size asks for.
+    for (std::size_t at = 0; at < idat.size(); at += 1u << 20)
+        appendChunk(png, "IDAT", Bytes(idat.begin() + static_cast<long>(at), idat.begin() + static_cast<long>(std::min(idat.size(), at + (1u << 20)))));
+    appendChunk(png, "IEND", {});
+    return png;
 }
 
 // The same JPEG with the frame header claiming another size.
@@ -153,6 +232,71 @@ TEST(ImageDecodeTest, DamagedPicturesNeverCrashAndNeverComeBackHalfMade) {
             EXPECT_FALSE(error.empty());
         }
     }
+}
+
+// Every colour type and depth comes out as 8-bit RGBA, interlaced or not, whatever its image data's chunking.
+TEST(ImageDecodeTest, EveryPngLayoutDecodesToTheSamePixels) {
+    struct Layout {
+        const char* what;
+        int colorType;
+        int channels;
+        int bitDepth;
+        bool interlaced;
+        int width;
+        int height;
+        std::size_t idatChunkBytes = 8192;
+    };
+    for (const Layout& l : {Layout{"RGBA 1x1 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 1, 1},
+                            Layout{"RGBA 3x5 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 3, 5},
+                            Layout{"RGBA 9x10 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 9, 10},
+                            Layout{"RGBA 30x20 in chunks of 8 bytes", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, false, 30, 20, 8},
+                            Layout{"grey 5x3", PNG_COLOR_TYPE_GRAY, 1, 8, false, 5, 3},
+                            Layout{"grey and alpha 4x4 interlaced", PNG_COLOR_TYPE_GRAY_ALPHA, 2, 8, true, 4, 4},
+                            Layout{"16-bit RGB 7x2 interlaced", PNG_COLOR_TYPE_RGB, 3, 16, true, 7, 2}}) {
+        const std::size_t bytesPerSample = static_cast<std::size_t>(l.bitDepth / 8);
+        const std::size_t pixels = static_cast<std::size_t>(l.width * l.height);
+        Bytes samples;
+        Bytes expected;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            std::uint8_t v[4] = {};
+            for (int c = 0; c < l.channels; ++c) {
+                v[c] = static_cast<std::uint8_t>(i * 37 + static_cast<std::size_t>(c) * 71 + 11);
+                samples.insert(samples.end(), bytesPerSample, v[c]);  // a 16-bit sample of b * 257 scales to b
+            }
+            const bool grey = l.channels < 3;
+            const bool alpha = l.channels % 2 == 0;
+            expected.insert(expected.end(), {v[0], grey ? v[0] : v[1], grey ? v[0] : v[2],
+                                             alpha ? v[l.channels - 1] : std::uint8_t{255}});
+        }
+        std::string error;
+        auto picture = engine::decodePng(writePng(l.width, l.height, l.colorType, l.bitDepth, l.interlaced, samples, l.idatChunkBytes), error);
+        ASSERT_TRUE(picture) << l.what << ": " << error;
+        EXPECT_EQ(picture->width, l.width) << l.what;
+        EXPECT_EQ(picture->height, l.height) << l.what;
+        EXPECT_EQ(picture->rgba, expected) << l.what;
+    }
+}
+
+// Image data that goes on past the last row is refused, and refused at once however far it would go.
+TEST(ImageDecodeTest, PngImageDataBeyondThePicturesSizeIsRefused) {
+    const Bytes bomb = makePngBomb(8u << 20);
+    std::string error;
+    EXPECT_FALSE(engine::decodePng(bomb, error));
+    EXPECT_NE(error.find("more compressed image data than the picture's size needs"), std::string::npos) << error;
+
+    // The same picture made whole by hand decodes, so it is the length that is refused.
+    Bytes pixel = {0, 1, 2, 3, 4};
+    uLongf size = compressBound(5);
+    Bytes idat(size);
+    compress(idat.data(), &size, pixel.data(), 5);
+    idat.resize(size);
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 0});
+    appendChunk(png, "IDAT", idat);
+    appendChunk(png, "IEND", {});
+    auto picture = engine::decodePng(png, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->rgba, Bytes({1, 2, 3, 4}));
 }
 
 class HttpTest : public ::testing::Test {
@@ -242,6 +386,38 @@ TEST_F(HttpTest, EveryBadReplyEndsInAClearErrorAndNoBody) {
     EXPECT_EQ(requests[1]->text(), "hello");
     ASSERT_TRUE(requests[2]->texture());
     EXPECT_EQ(requests[2]->texture()->width, 4);
+}
+
+// A picture that inflates to gigabytes is decoded away from the transfers and refused at once, so a slow
+// download beside it keeps being read and arrives.
+TEST(HttpImageTest, APictureBombHoldsUpNoOtherDownload) {
+    engine::HttpLimits limits;
+    limits.lowSpeedSeconds = 1;
+    limits.lowSpeedBytesPerSecond = 100;
+    limits.totalTimeoutMs = 10000;
+    const Bytes bomb = makePngBomb(limits.maxBytes);
+    const std::string slowBody(500, 's');
+    LocalHttpServer server({
+        {"/bomb.png", [&bomb](int fd) { LocalHttpServer::reply(fd, 200, asText(bomb)); }},
+        {"/slow",
+         [&slowBody](int fd) {
+             LocalHttpServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n");
+             for (std::size_t at = 0; at < slowBody.size() && LocalHttpServer::send(fd, slowBody.substr(at, 20)); at += 20)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+         }},
+    });
+    auto slow = engine::http::getText(server.url("/slow"), limits);
+    const auto start = std::chrono::steady_clock::now();
+    auto picture = engine::http::getImage(server.url("/bomb.png"), limits);
+    waitFor(*picture);
+    const std::chrono::duration<double> bombTook = std::chrono::steady_clock::now() - start;
+    waitFor(*slow);
+    EXPECT_TRUE(slow->ok()) << slow->error();
+    EXPECT_EQ(slow->text(), slowBody);
+    EXPECT_FALSE(picture->ok());
+    EXPECT_NE(picture->error().find("more compressed image data than the picture's size needs"), std::string::npos) << picture->error();
+    EXPECT_FALSE(picture->texture());
+    std::printf("a picture bomb of %zu bytes was refused %.2f s after it was asked for\n", bomb.size(), bombTook.count());
 }
 
 TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
