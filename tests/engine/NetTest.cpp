@@ -479,12 +479,23 @@ TEST(LinkTest, OnlyPlainWebAndStoreLinksOpen) {
         EXPECT_FALSE(error.empty()) << bad;
         EXPECT_FALSE(engine::links::open(bad)) << bad;
     }
+    // A no-break space, a right-to-left override, look-alike letters and broken UTF-8: each would let a link
+    // show one address and open another.
+    for (const char* spoof : {"https://example.com/a\u00a0b", "https://example.com/\u202etxt.exe", "https://\u0435xample.com",
+                              "https://ex\xe4mple.com", "https://example.com/\xc0\xaf", "market://details?id=\xff",
+                              "https://example.com/\x80"}) {
+        std::string error;
+        EXPECT_FALSE(engine::checkLink(spoof, error)) << spoof;
+        EXPECT_EQ(error, "a link may hold only ASCII characters") << spoof;
+        EXPECT_FALSE(engine::links::open(spoof)) << spoof;
+    }
     EXPECT_TRUE(engine::links::recording()->opened.empty());
     EXPECT_FALSE(log.contains("\n")) << "a refused link is not echoed into the log";
     for (const char* good : {"https://example.com/game?id=1", "HTTP://Example.com", "market://details?id=com.x.y",
-                             "itms-apps://itunes.apple.com/app/id1", "amzn://apps/android?p=com.x"})
+                             "itms-apps://itunes.apple.com/app/id1", "amzn://apps/android?p=com.x",
+                             "https://xn--exmple-cua.com/a%C2%A0b"})
         EXPECT_TRUE(engine::links::open(good)) << good;
-    EXPECT_EQ(engine::links::recording()->opened.size(), 5u);
+    EXPECT_EQ(engine::links::recording()->opened.size(), 6u);
 }
 
 TEST(ReachabilityTest, TheAnswerCanBeFixedAndReset) {
