@@ -108,6 +108,10 @@ constexpr std::size_t pngReadPiece = 256;
 // tiny chunks: at most about 1.3 MB is inflated past what the picture needs.
 constexpr std::size_t pngEndAllowance = 1024;
 
+// Text is never shown, and libpng would inflate every compressed text chunk (up to 8 MB each, a thousand
+// of them): skipped unread, CRCs still checked.
+constexpr png_byte pngTextChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0', 'i', 'T', 'X', 't', '\0'};
+
 PngSource& pngSource(png_structp png) { return *static_cast<PngSource*>(png_get_io_ptr(png)); }
 
 [[noreturn]] void onPngError(png_structp png, png_const_charp message) {
@@ -151,6 +155,7 @@ bool readPng(png_structp png, png_infop info, PngSource& source, Texture& out, s
     }
     png_set_read_fn(png, &source, readPngBytes);
     png_set_compression_buffer_size(png, pngReadPiece);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, pngTextChunks, sizeof pngTextChunks / 5);  // 5 bytes a name
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

@@ -114,9 +114,9 @@ void appendChunk(Bytes& png, const char* type, const Bytes& data) {
 }
 
 // A 1x1 RGBA PNG whose image data inflates to about a thousand times the file's size in zeros, the file
-// kept under `maxFileBytes`. Cheap to make: deflate one segment of zeros, ended by a full flush so the
+// kept under `maxFileBytes`; interlaced or not, its one pixel is the first five bytes. Cheap to make: deflate one segment of zeros, ended by a full flush so the
 // next one is encoded the same, and repeat its bytes; the checksum of the whole is combined, not computed.
-Bytes makePngBomb(std::size_t maxFileBytes) {
+Bytes makePngBomb(std::size_t maxFileBytes, bool interlaced = false) {
     constexpr std::size_t segment = 4u << 20;
     const Bytes zeros(segment, 0);
     z_stream z{};
@@ -145,7 +145,7 @@ Bytes makePngBomb(std::size_t maxFileBytes) {
     idat.insert(idat.end(), end.begin(), end.end());
 
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 0});
+    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, interlaced});
     // In chunks of 1 MiB, as libpng refuses a single chunk much longer than the picture's size asks for.
     for (std::size_t at = 0; at < idat.size(); at += 1u << 20)
         appendChunk(png, "IDAT", Bytes(idat.begin() + static_cast<long>(at), idat.begin() + static_cast<long>(std::min(idat.size(), at + (1u << 20)))));
@@ -249,18 +249,21 @@ TEST(ImageDecodeTest, EveryPngLayoutDecodesToTheSamePixels) {
     for (const Layout& l : {Layout{"RGBA 1x1 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 1, 1},
                             Layout{"RGBA 3x5 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 3, 5},
                             Layout{"RGBA 9x10 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 9, 10},
+                            Layout{"RGBA 61x47 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 61, 47},
                             Layout{"RGBA 30x20 in chunks of 8 bytes", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, false, 30, 20, 8},
                             Layout{"grey 5x3", PNG_COLOR_TYPE_GRAY, 1, 8, false, 5, 3},
                             Layout{"grey and alpha 4x4 interlaced", PNG_COLOR_TYPE_GRAY_ALPHA, 2, 8, true, 4, 4},
                             Layout{"16-bit RGB 7x2 interlaced", PNG_COLOR_TYPE_RGB, 3, 16, true, 7, 2}}) {
         const std::size_t bytesPerSample = static_cast<std::size_t>(l.bitDepth / 8);
         const std::size_t pixels = static_cast<std::size_t>(l.width * l.height);
+        // Noise, so the larger ones hold far more image data than the end of a stream may.
+        std::mt19937 random(5);
         Bytes samples;
         Bytes expected;
         for (std::size_t i = 0; i < pixels; ++i) {
             std::uint8_t v[4] = {};
             for (int c = 0; c < l.channels; ++c) {
-                v[c] = static_cast<std::uint8_t>(i * 37 + static_cast<std::size_t>(c) * 71 + 11);
+                v[c] = static_cast<std::uint8_t>(random());
                 samples.insert(samples.end(), bytesPerSample, v[c]);  // a 16-bit sample of b * 257 scales to b
             }
             const bool grey = l.channels < 3;
@@ -279,10 +282,12 @@ TEST(ImageDecodeTest, EveryPngLayoutDecodesToTheSamePixels) {
 
 // Image data that goes on past the last row is refused, and refused at once however far it would go.
 TEST(ImageDecodeTest, PngImageDataBeyondThePicturesSizeIsRefused) {
-    const Bytes bomb = makePngBomb(8u << 20);
     std::string error;
-    EXPECT_FALSE(engine::decodePng(bomb, error));
-    EXPECT_NE(error.find("more compressed image data than the picture's size needs"), std::string::npos) << error;
+    for (bool interlaced : {false, true}) {
+        error.clear();
+        EXPECT_FALSE(engine::decodePng(makePngBomb(8u << 20, interlaced), error)) << interlaced;
+        EXPECT_NE(error.find("more compressed image data than the picture's size needs"), std::string::npos) << error;
+    }
 
     // The same picture made whole by hand decodes, so it is the length that is refused.
     Bytes pixel = {0, 1, 2, 3, 4};
@@ -297,6 +302,23 @@ TEST(ImageDecodeTest, PngImageDataBeyondThePicturesSizeIsRefused) {
     auto picture = engine::decodePng(png, error);
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->rgba, Bytes({1, 2, 3, 4}));
+}
+
+// Compressed text could hide gigabytes too; it is never shown, so it is never inflated: more text chunks
+// than libpng would keep, and undecodable ones, leave the picture whole.
+TEST(ImageDecodeTest, PngTextChunksAreSkippedUnread) {
+    const Bytes plain = makePng(2, 2);
+    constexpr std::size_t afterHeader = 8 + 25;  // the signature and IHDR
+    Bytes png(plain.begin(), plain.begin() + afterHeader);
+    // Keyword, then (iTXt) compressed flag, method, empty language and translation, then "compressed" text.
+    const Bytes zText = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0, 'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'};
+    const Bytes iText = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 1, 0, 0, 0, 'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'};
+    for (int i = 0; i < 1001; ++i) appendChunk(png, i % 2 ? "zTXt" : "iTXt", i % 2 ? zText : iText);
+    png.insert(png.end(), plain.begin() + afterHeader, plain.end());
+    std::string error;
+    auto picture = engine::decodePng(png, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->rgba, Bytes(16, 0x80));
 }
 
 class HttpTest : public ::testing::Test {
