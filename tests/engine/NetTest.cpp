@@ -2,6 +2,7 @@
 // ends in a clear error and no partial data.
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "TestWorld.h"
 #include "engine/net/Http.h"
 #include "engine/net/ImageDecode.h"
+#include "engine/net/JobThread.h"
 #include "engine/net/Links.h"
 #include "engine/net/Reachability.h"
 
@@ -408,6 +410,27 @@ TEST_F(HttpTest, EveryBadReplyEndsInAClearErrorAndNoBody) {
     EXPECT_EQ(requests[1]->text(), "hello");
     ASSERT_TRUE(requests[2]->texture());
     EXPECT_EQ(requests[2]->texture()->width, 4);
+}
+
+// Jobs run in the order posted, each once, away from the thread that posts them, which a running job never
+// holds up.
+TEST(JobThreadTest, JobsRunInOrderAwayFromThePoster) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<std::thread::id> firstRanOn;
+    std::vector<int> ran;  // the job thread's until the join in the destructor
+    {
+        engine::JobThread jobs;
+        jobs.post([&](bool) {
+            firstRanOn.set_value(std::this_thread::get_id());
+            released.wait();
+            ran.push_back(0);
+        });
+        for (int i = 1; i <= 3; ++i) jobs.post([&ran, i](bool) { ran.push_back(i); });
+        EXPECT_NE(firstRanOn.get_future().get(), std::this_thread::get_id());
+        release.set_value();
+    }
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
 }
 
 // A picture that inflates to gigabytes is decoded away from the transfers and refused at once, so a slow
