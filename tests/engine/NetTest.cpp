@@ -115,9 +115,23 @@ void appendChunk(Bytes& png, const char* type, const Bytes& data) {
     put32(static_cast<std::uint32_t>(crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
 }
 
-// A 1x1 RGBA PNG whose image data inflates to about a thousand times the file's size in zeros, the file
-// kept under `maxFileBytes`; interlaced or not, its one pixel is the first five bytes. Cheap to make: deflate one segment of zeros, ended by a full flush so the
-// next one is encoded the same, and repeat its bytes; the checksum of the whole is combined, not computed.
+// A 1x1 RGBA PNG of the given zlib stream as image data; interlaced or not, its pixel is the stream's first
+// five bytes (a filter byte, then RGBA).
+Bytes onePixelPng(const Bytes& zlibStream, bool interlaced) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, interlaced});
+    // In chunks of 1 MiB, as libpng refuses a single chunk much longer than the picture's size asks for.
+    constexpr std::size_t chunk = 1u << 20;
+    for (std::size_t at = 0; at < zlibStream.size(); at += chunk)
+        appendChunk(png, "IDAT", Bytes(zlibStream.begin() + static_cast<long>(at),
+                                       zlibStream.begin() + static_cast<long>(std::min(zlibStream.size(), at + chunk))));
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+// A 1x1 PNG whose image data inflates to about a thousand times the file's size in zeros, the file kept
+// under `maxFileBytes`. Cheap to make: deflate one segment of zeros, ended by a full flush so the next one
+// is encoded the same, and repeat its bytes; the checksum of the whole is combined, not computed.
 Bytes makePngBomb(std::size_t maxFileBytes, bool interlaced = false) {
     constexpr std::size_t segment = 4u << 20;
     const Bytes zeros(segment, 0);
@@ -145,14 +159,7 @@ Bytes makePngBomb(std::size_t maxFileBytes, bool interlaced = false) {
     }
     for (int i = 0; i < 4; ++i) end[end.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (24 - 8 * i));
     idat.insert(idat.end(), end.begin(), end.end());
-
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, interlaced});
-    // In chunks of 1 MiB, as libpng refuses a single chunk much longer than the picture's size asks for.
-    for (std::size_t at = 0; at < idat.size(); at += 1u << 20)
-        appendChunk(png, "IDAT", Bytes(idat.begin() + static_cast<long>(at), idat.begin() + static_cast<long>(std::min(idat.size(), at + (1u << 20)))));
-    appendChunk(png, "IEND", {});
-    return png;
+    return onePixelPng(idat, interlaced);
 }
 
 // The same JPEG with the frame header claiming another size.
@@ -282,7 +289,7 @@ TEST(ImageDecodeTest, EveryPngLayoutDecodesToTheSamePixels) {
     }
 }
 
-// Image data that goes on past the last row is refused, and refused at once however far it would go.
+// Image data that goes on past the last row is refused, however far it goes.
 TEST(ImageDecodeTest, PngImageDataBeyondThePicturesSizeIsRefused) {
     std::string error;
     for (bool interlaced : {false, true}) {
@@ -291,17 +298,13 @@ TEST(ImageDecodeTest, PngImageDataBeyondThePicturesSizeIsRefused) {
         EXPECT_NE(error.find("more compressed image data than the picture's size needs"), std::string::npos) << error;
     }
 
-    // The same picture made whole by hand decodes, so it is the length that is refused.
-    Bytes pixel = {0, 1, 2, 3, 4};
+    // The same picture with image data of just its size decodes, so it is the length that is refused.
+    const Bytes pixel = {0, 1, 2, 3, 4};
     uLongf size = compressBound(5);
     Bytes idat(size);
     compress(idat.data(), &size, pixel.data(), 5);
     idat.resize(size);
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, 0});
-    appendChunk(png, "IDAT", idat);
-    appendChunk(png, "IEND", {});
-    auto picture = engine::decodePng(png, error);
+    auto picture = engine::decodePng(onePixelPng(idat, false), error);
     ASSERT_TRUE(picture) << error;
     EXPECT_EQ(picture->rgba, Bytes({1, 2, 3, 4}));
 }
