@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/ImageDecode.h"
+#include "engine/net/JobThread.h"
 
 namespace engine {
 
@@ -40,6 +41,9 @@ struct HttpClient::Impl {
     bool stopping = false;                            // guarded by mutex
     CURLM* multi = nullptr;
     std::map<CURL*, Transfer> transfers;  // worker thread only
+    // Pictures are decoded here, so the worker goes on reading every other transfer meanwhile. Declared
+    // before the worker: it outlives the thread that posts to it.
+    JobThread decoder;
     std::thread worker;
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -100,7 +104,12 @@ struct HttpClient::Impl {
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         if (!error.empty()) t.body.clear();
-        t.request->finish(status, std::move(error), std::move(t.body));
+        if (error.empty() && t.request->kind_ == HttpRequest::Kind::Image)
+            decoder.post([request = t.request, status, body = std::move(t.body)](bool cancelled) mutable {
+                request->finish(status, cancelled ? "cancelled at shutdown" : "", std::move(body));
+            });
+        else
+            t.request->finish(status, std::move(error), std::move(t.body));
         transfers.erase(it);
     }
 

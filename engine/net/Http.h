@@ -42,6 +42,8 @@ public:
 
 private:
     friend class HttpClient;
+    // Sets the result and then done(). A picture is decoded here, so for a picture it runs on the
+    // decoder thread, never on the transfer worker.
     void finish(long status, std::string error, std::vector<std::uint8_t> body);
 
     const std::string url_;
@@ -55,7 +57,8 @@ private:
     std::shared_ptr<const Texture> texture_;
 };
 
-// The worker thread and its transfers; one per process, started on first use.
+// The worker thread and its transfers, and the thread that decodes their pictures; one per process,
+// started on first use.
 class HttpClient {
 public:
     static HttpClient& instance();
@@ -78,7 +81,8 @@ inline std::shared_ptr<HttpRequest> getText(std::string url, HttpLimits limits =
 inline std::shared_ptr<HttpRequest> getBytes(std::string url, HttpLimits limits = {}) {
     return HttpClient::instance().get(std::move(url), HttpRequest::Kind::Bytes, limits);
 }
-// The body decoded (JPEG or PNG) on the worker; a body that is no acceptable picture is an error.
+// The body decoded (JPEG or PNG) off the worker, so other transfers keep flowing while it decodes; done()
+// turns true once the picture is decoded. A body that is no acceptable picture is an error.
 inline std::shared_ptr<HttpRequest> getImage(std::string url, HttpLimits limits = {}) {
     return HttpClient::instance().get(std::move(url), HttpRequest::Kind::Image, limits);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Pictures from untrusted bytes: JPEG (libjpeg-turbo) and PNG (libpng), told apart by their signature.
 // Images over maxImagePixels are refused once the header is read, before any pixel memory is taken;
-// a JPEG of more than maxJpegScans progressive scans is abandoned; a damaged or truncated file is an
-// error, never a partly grey picture.
+// a JPEG of more than maxJpegScans progressive scans is abandoned; a PNG whose image data goes on past
+// its last row is refused without inflating the rest; a damaged or truncated file is an error, never a
+// partly grey picture.
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -39,11 +39,18 @@ std::optional<std::string> checkLink(std::string_view link, std::string& error) 
         error = "a link may not start with '-'";
         return std::nullopt;
     }
-    for (unsigned char c : link)
+    for (unsigned char c : link) {
         if (c <= 0x20 || c == 0x7f) {
             error = "a link may not hold spaces or control characters";
             return std::nullopt;
         }
+        // Letters that look like others, invisible spaces and direction overrides would let a link show
+        // one address and open another; a real address is written in ASCII (punycode, percent-escapes).
+        if (c >= 0x80) {
+            error = "a link may hold only ASCII characters";
+            return std::nullopt;
+        }
+    }
     const std::size_t colon = link.find(':');
     if (colon == std::string_view::npos || colon == 0) {
         error = "a link needs a scheme";

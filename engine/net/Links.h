@@ -1,7 +1,7 @@
 #pragma once
 // Opening a link outside the game: the system browser or a store. Links come from downloaded feeds, so
-// they are checked before anything runs: only http, https, market, itms-apps and amzn; no control
-// characters or spaces; nothing that an opener could read as an option. The opener runs without a shell.
+// they are checked before anything runs: only http, https, market, itms-apps and amzn; ASCII only, with
+// no control characters or spaces; nothing that an opener could read as an option. The opener runs without a shell.
 // Until a frontend installs the system opener, links are only recorded (headless runs, tests).
 #include <memory>
 #include <optional>

@@ -2,16 +2,19 @@
 // ends in a clear error and no partial data.
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <random>
 #include <thread>
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "LocalHttpServer.h"
 #include "TestWorld.h"
 #include "engine/net/Http.h"
 #include "engine/net/ImageDecode.h"
+#include "engine/net/JobThread.h"
 #include "engine/net/Links.h"
 #include "engine/net/Reachability.h"
 
@@ -72,6 +75,91 @@ Bytes makePng(int width, int height) {
     png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
     out.resize(size);
     return out;
+}
+
+// A PNG of any colour type, depth and interlacing through libpng's own writer; `samples` holds each row's
+// packed samples, one row after the other. `idatChunkBytes` splits the image data into chunks that small.
+Bytes writePng(int width, int height, int colorType, int bitDepth, bool interlaced, const Bytes& samples,
+               std::size_t idatChunkBytes = 8192) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, std::size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_compression_buffer_size(png, idatChunkBytes);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), bitDepth, colorType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t stride = samples.size() / static_cast<std::size_t>(height);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(samples.data() + stride * static_cast<std::size_t>(y)));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+void appendChunk(Bytes& png, const char* type, const Bytes& data) {
+    const auto put32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    put32(static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    put32(static_cast<std::uint32_t>(crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
+}
+
+// A 1x1 RGBA PNG of the given zlib stream as image data; interlaced or not, its pixel is the stream's first
+// five bytes (a filter byte, then RGBA).
+Bytes onePixelPng(const Bytes& zlibStream, bool interlaced) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    appendChunk(png, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, PNG_COLOR_TYPE_RGB_ALPHA, 0, 0, interlaced});
+    // In chunks of 1 MiB, as libpng refuses a single chunk much longer than the picture's size asks for.
+    constexpr std::size_t chunk = 1u << 20;
+    for (std::size_t at = 0; at < zlibStream.size(); at += chunk)
+        appendChunk(png, "IDAT", Bytes(zlibStream.begin() + static_cast<long>(at),
+                                       zlibStream.begin() + static_cast<long>(std::min(zlibStream.size(), at + chunk))));
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+// A 1x1 PNG whose image data inflates to about a thousand times the file's size in zeros, the file kept
+// under `maxFileBytes`. Cheap to make: deflate one segment of zeros, ended by a full flush so the next one
+// is encoded the same, and repeat its bytes; the checksum of the whole is combined, not computed.
+Bytes makePngBomb(std::size_t maxFileBytes, bool interlaced = false) {
+    constexpr std::size_t segment = 4u << 20;
+    const Bytes zeros(segment, 0);
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const auto deflateZeros = [&](std::size_t count, int flush) {
+        Bytes out(deflateBound(&z, count) + 64);
+        z.next_in = const_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(count);
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, flush);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    Bytes idat = deflateZeros(segment, Z_FULL_FLUSH);  // with the zlib header
+    const Bytes again = deflateZeros(segment, Z_FULL_FLUSH);
+    Bytes end = deflateZeros(0, Z_FINISH);  // the last block and the checksum of what deflate saw
+    deflateEnd(&z);
+    const uLong segmentSum = adler32(adler32(0, nullptr, 0), zeros.data(), static_cast<uInt>(segment));
+    uLong sum = segmentSum;
+    while (idat.size() + again.size() + end.size() + 1000 < maxFileBytes) {
+        idat.insert(idat.end(), again.begin(), again.end());
+        sum = adler32_combine(sum, segmentSum, static_cast<z_off_t>(segment));
+    }
+    for (int i = 0; i < 4; ++i) end[end.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (24 - 8 * i));
+    idat.insert(idat.end(), end.begin(), end.end());
+    return onePixelPng(idat, interlaced);
 }
 
 // The same JPEG with the frame header claiming another size.
@@ -153,6 +241,89 @@ TEST(ImageDecodeTest, DamagedPicturesNeverCrashAndNeverComeBackHalfMade) {
             EXPECT_FALSE(error.empty());
         }
     }
+}
+
+// Every colour type and depth comes out as 8-bit RGBA, interlaced or not, whatever its image data's chunking.
+TEST(ImageDecodeTest, EveryPngLayoutDecodesToTheSamePixels) {
+    struct Layout {
+        const char* what;
+        int colorType;
+        int channels;
+        int bitDepth;
+        bool interlaced;
+        int width;
+        int height;
+        std::size_t idatChunkBytes = 8192;
+    };
+    for (const Layout& l : {Layout{"RGBA 1x1 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 1, 1},
+                            Layout{"RGBA 3x5 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 3, 5},
+                            Layout{"RGBA 9x10 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 9, 10},
+                            Layout{"RGBA 61x47 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, true, 61, 47},
+                            Layout{"RGBA 30x20 in chunks of 8 bytes", PNG_COLOR_TYPE_RGB_ALPHA, 4, 8, false, 30, 20, 8},
+                            Layout{"grey 5x3", PNG_COLOR_TYPE_GRAY, 1, 8, false, 5, 3},
+                            Layout{"grey and alpha 4x4 interlaced", PNG_COLOR_TYPE_GRAY_ALPHA, 2, 8, true, 4, 4},
+                            Layout{"16-bit RGB 7x2 interlaced", PNG_COLOR_TYPE_RGB, 3, 16, true, 7, 2}}) {
+        const std::size_t bytesPerSample = static_cast<std::size_t>(l.bitDepth / 8);
+        const std::size_t pixels = static_cast<std::size_t>(l.width * l.height);
+        // Noise, so the larger ones hold far more image data than the end of a stream may.
+        std::mt19937 random(5);
+        Bytes samples;
+        Bytes expected;
+        for (std::size_t i = 0; i < pixels; ++i) {
+            std::uint8_t v[4] = {};
+            for (int c = 0; c < l.channels; ++c) {
+                v[c] = static_cast<std::uint8_t>(random());
+                samples.insert(samples.end(), bytesPerSample, v[c]);  // a 16-bit sample of b * 257 scales to b
+            }
+            const bool grey = l.channels < 3;
+            const bool alpha = l.channels % 2 == 0;
+            expected.insert(expected.end(), {v[0], grey ? v[0] : v[1], grey ? v[0] : v[2],
+                                             alpha ? v[l.channels - 1] : std::uint8_t{255}});
+        }
+        std::string error;
+        auto picture = engine::decodePng(writePng(l.width, l.height, l.colorType, l.bitDepth, l.interlaced, samples, l.idatChunkBytes), error);
+        ASSERT_TRUE(picture) << l.what << ": " << error;
+        EXPECT_EQ(picture->width, l.width) << l.what;
+        EXPECT_EQ(picture->height, l.height) << l.what;
+        EXPECT_EQ(picture->rgba, expected) << l.what;
+    }
+}
+
+// Image data that goes on past the last row is refused, however far it goes.
+TEST(ImageDecodeTest, PngImageDataBeyondThePicturesSizeIsRefused) {
+    std::string error;
+    for (bool interlaced : {false, true}) {
+        error.clear();
+        EXPECT_FALSE(engine::decodePng(makePngBomb(8u << 20, interlaced), error)) << interlaced;
+        EXPECT_NE(error.find("more compressed image data than the picture's size needs"), std::string::npos) << error;
+    }
+
+    // The same picture with image data of just its size decodes, so it is the length that is refused.
+    const Bytes pixel = {0, 1, 2, 3, 4};
+    uLongf size = compressBound(5);
+    Bytes idat(size);
+    compress(idat.data(), &size, pixel.data(), 5);
+    idat.resize(size);
+    auto picture = engine::decodePng(onePixelPng(idat, false), error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->rgba, Bytes({1, 2, 3, 4}));
+}
+
+// Compressed text could hide gigabytes too; it is never shown, so it is never inflated: more text chunks
+// than libpng would keep, and undecodable ones, leave the picture whole.
+TEST(ImageDecodeTest, PngTextChunksAreSkippedUnread) {
+    const Bytes plain = makePng(2, 2);
+    constexpr std::size_t afterHeader = 8 + 25;  // the signature and IHDR
+    Bytes png(plain.begin(), plain.begin() + afterHeader);
+    // Keyword, then (iTXt) compressed flag, method, empty language and translation, then "compressed" text.
+    const Bytes zText = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0, 'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'};
+    const Bytes iText = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 1, 0, 0, 0, 'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'};
+    for (int i = 0; i < 1001; ++i) appendChunk(png, i % 2 ? "zTXt" : "iTXt", i % 2 ? zText : iText);
+    png.insert(png.end(), plain.begin() + afterHeader, plain.end());
+    std::string error;
+    auto picture = engine::decodePng(png, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->rgba, Bytes(16, 0x80));
 }
 
 class HttpTest : public ::testing::Test {
@@ -244,6 +415,59 @@ TEST_F(HttpTest, EveryBadReplyEndsInAClearErrorAndNoBody) {
     EXPECT_EQ(requests[2]->texture()->width, 4);
 }
 
+// Jobs run in the order posted, each once, away from the thread that posts them, which a running job never
+// holds up.
+TEST(JobThreadTest, JobsRunInOrderAwayFromThePoster) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::promise<std::thread::id> firstRanOn;
+    std::vector<int> ran;  // the job thread's until the join in the destructor
+    {
+        engine::JobThread jobs;
+        jobs.post([&](bool) {
+            firstRanOn.set_value(std::this_thread::get_id());
+            released.wait();
+            ran.push_back(0);
+        });
+        for (int i = 1; i <= 3; ++i) jobs.post([&ran, i](bool) { ran.push_back(i); });
+        EXPECT_NE(firstRanOn.get_future().get(), std::this_thread::get_id());
+        release.set_value();
+    }
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// A picture that inflates to gigabytes is decoded away from the transfers and refused at once, so a slow
+// download beside it keeps being read and arrives.
+TEST(HttpImageTest, APictureBombHoldsUpNoOtherDownload) {
+    engine::HttpLimits limits;
+    limits.lowSpeedSeconds = 1;
+    limits.lowSpeedBytesPerSecond = 100;
+    limits.totalTimeoutMs = 10000;
+    const Bytes bomb = makePngBomb(limits.maxBytes);
+    const std::string slowBody(500, 's');
+    LocalHttpServer server({
+        {"/bomb.png", [&bomb](int fd) { LocalHttpServer::reply(fd, 200, asText(bomb)); }},
+        {"/slow",
+         [&slowBody](int fd) {
+             LocalHttpServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n");
+             for (std::size_t at = 0; at < slowBody.size() && LocalHttpServer::send(fd, slowBody.substr(at, 20)); at += 20)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+         }},
+    });
+    auto slow = engine::http::getText(server.url("/slow"), limits);
+    const auto start = std::chrono::steady_clock::now();
+    auto picture = engine::http::getImage(server.url("/bomb.png"), limits);
+    waitFor(*picture);
+    const std::chrono::duration<double> bombTook = std::chrono::steady_clock::now() - start;
+    waitFor(*slow);
+    EXPECT_TRUE(slow->ok()) << slow->error();
+    EXPECT_EQ(slow->text(), slowBody);
+    EXPECT_FALSE(picture->ok());
+    EXPECT_NE(picture->error().find("more compressed image data than the picture's size needs"), std::string::npos) << picture->error();
+    EXPECT_FALSE(picture->texture());
+    std::printf("a picture bomb of %zu bytes was refused %.2f s after it was asked for\n", bomb.size(), bombTook.count());
+}
+
 TEST_F(HttpTest, OnlyWebAddressesAreFetched) {
     for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url"}) {
         auto r = engine::http::getText(url, limits());
@@ -303,12 +527,23 @@ TEST(LinkTest, OnlyPlainWebAndStoreLinksOpen) {
         EXPECT_FALSE(error.empty()) << bad;
         EXPECT_FALSE(engine::links::open(bad)) << bad;
     }
+    // A no-break space, a right-to-left override, look-alike letters and broken UTF-8: each would let a link
+    // show one address and open another.
+    for (const char* spoof : {"https://example.com/a\u00a0b", "https://example.com/\u202etxt.exe", "https://\u0435xample.com",
+                              "https://ex\xe4mple.com", "https://example.com/\xc0\xaf", "market://details?id=\xff",
+                              "https://example.com/\x80"}) {
+        std::string error;
+        EXPECT_FALSE(engine::checkLink(spoof, error)) << spoof;
+        EXPECT_EQ(error, "a link may hold only ASCII characters") << spoof;
+        EXPECT_FALSE(engine::links::open(spoof)) << spoof;
+    }
     EXPECT_TRUE(engine::links::recording()->opened.empty());
     EXPECT_FALSE(log.contains("\n")) << "a refused link is not echoed into the log";
     for (const char* good : {"https://example.com/game?id=1", "HTTP://Example.com", "market://details?id=com.x.y",
-                             "itms-apps://itunes.apple.com/app/id1", "amzn://apps/android?p=com.x"})
+                             "itms-apps://itunes.apple.com/app/id1", "amzn://apps/android?p=com.x",
+                             "https://xn--exmple-cua.com/a%C2%A0b"})
         EXPECT_TRUE(engine::links::open(good)) << good;
-    EXPECT_EQ(engine::links::recording()->opened.size(), 5u);
+    EXPECT_EQ(engine::links::recording()->opened.size(), 6u);
 }
 
 TEST(ReachabilityTest, TheAnswerCanBeFixedAndReset) {
