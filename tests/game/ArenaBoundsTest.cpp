@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "game/input/InputManager.h"
 #include "game/level/game_starter.h"
 #include "game/meta/game_data.h"
 
@@ -54,21 +55,21 @@ std::optional<float> entry(const engine::Ray& ray, const Bounds& box) {
     return nearT;
 }
 
-class ArenaBoundsTest : public testing_support::ContentTest, public ::testing::WithParamInterface<int> {
+class ArenaFixture : public testing_support::ContentTest {
 protected:
-    // Level GetParam() from its start panel, started, with the unit settled on the ground.
-    void startLevel() {
-        game::game_data::Instance(world()).level_no = GetParam();
+    // The level from its start panel, started, with the unit settled on the ground.
+    void startLevel(int level) {
+        game::game_data::Instance(world()).level_no = level;
         load("1");
         step();
         click("start_btn");
         step(5);
         auto* starter = world().findComponent<game::game_starter>();
         ASSERT_TRUE(starter);
-        const int index = game::game_starter::environmentIndex(GetParam(), static_cast<int>(starter->levels.size()));
+        const int index = game::game_starter::environmentIndex(level, static_cast<int>(starter->levels.size()));
         ASSERT_GE(index, 0);
         arena_ = world().find(starter->levels[static_cast<std::size_t>(index)].name);
-        ASSERT_TRUE(arena_) << "level " << GetParam();
+        ASSERT_TRUE(arena_) << "level " << level;
         engine::Entity* ground = world().find(arena_->name() + "/Ground");
         ASSERT_TRUE(ground);
         floor_ = ground->getComponent<engine::BoxCollider>()->bounds();
@@ -78,37 +79,48 @@ protected:
         world().input().setAxis(engine::Name("Joypad Left-Right"), x);
         world().input().setAxis(engine::Name("Joypad Up-Down"), y);
     }
+    void jump() {
+        world().input().pressKey(game::InputManager::joypadButton(0));
+        step();
+        world().input().releaseKey(game::InputManager::joypadButton(0));
+    }
     bool overFloor(Vec3 p) const {
         const Vec3 lo = floor_.min(), hi = floor_.max();
         return p.x >= lo.x && p.x <= hi.x && p.z >= lo.z && p.z <= hi.z;
+    }
+    // Runs for `seconds` of game time; where the unit first leaves the floor (its footprint past an edge,
+    // its feet below the top or more than `highest` above it), or "" when it never does.
+    std::string leavesFloor(double seconds, float highest) {
+        const float radius = player()->getComponent<engine::CapsuleCollider>()->radius;
+        const float top = floor_.max().y;
+        const float sink = 0.25f;  // a turn may lift and drop the feet a little; a fall goes far deeper
+        const double until = world().time().timeAsDouble() + seconds;
+        for (int frame = 0; world().time().timeAsDouble() < until; ++frame) {
+            step();
+            const Vec3 p = player()->transform().position();
+            const bool footprintOnFloor = overFloor(p + Vec3{radius, 0, radius}) && overFloor(p - Vec3{radius, 0, radius});
+            if (p.y < top - sink || p.y > top + highest || !footprintOnFloor)
+                return "at frame " + std::to_string(frame) + " the unit stands at " + text(p) + ", off the floor " +
+                       text(floor_.min()) + " to " + text(floor_.max());
+        }
+        return "";
     }
 
     engine::Entity* arena_ = nullptr;
     Bounds floor_;
 };
 
+class ArenaBoundsTest : public ArenaFixture, public ::testing::WithParamInterface<int> {};
+
 TEST_P(ArenaBoundsTest, AUnitPushedEveryWayForTwentySecondsStaysOnTheFloor) {
     constexpr std::array<std::pair<int, int>, 8> directions{
         {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
     for (const auto& [x, y] : directions) {
         SCOPED_TRACE("stick (" + std::to_string(x) + ", " + std::to_string(y) + ")");
-        startLevel();
+        startLevel(GetParam());
         if (HasFatalFailure()) return;
-        const float radius = player()->getComponent<engine::CapsuleCollider>()->radius;
-        const float top = floor_.max().y;
-        const float bob = 0.25f;  // a turn may lift the feet a little; a fall leaves far more
         steer(static_cast<float>(x), static_cast<float>(y));
-        const double until = world().time().timeAsDouble() + 20;
-        std::string left;
-        for (int frame = 0; world().time().timeAsDouble() < until && left.empty(); ++frame) {
-            step();
-            const Vec3 p = player()->transform().position();
-            const bool footprintOnFloor = overFloor(p + Vec3{radius, 0, radius}) && overFloor(p - Vec3{radius, 0, radius});
-            if (std::abs(p.y - top) > bob || !footprintOnFloor)
-                left = "at frame " + std::to_string(frame) + " the unit stands at " + text(p) + ", off the floor " +
-                       text(floor_.min()) + " to " + text(floor_.max());
-        }
-        EXPECT_EQ(left, "");
+        EXPECT_EQ(leavesFloor(20, 0.25f), "");
         EXPECT_GT(player()->transform().position().length(), 1.0f) << "the unit walked";
         steer(0, 0);
     }
@@ -116,7 +128,7 @@ TEST_P(ArenaBoundsTest, AUnitPushedEveryWayForTwentySecondsStaysOnTheFloor) {
 
 // A missing wall shows as a ray along the floor that meets nothing on "Environment" before the floor ends.
 TEST_P(ArenaBoundsTest, WallsCloseTheFloorOnAllFourSides) {
-    startLevel();
+    startLevel(GetParam());
     if (HasFatalFailure()) return;
     const engine::LayerMask environment = engine::LayerMask::of({"Environment"});
     const float height = 2.5f;  // above the props, below the walls' tops
@@ -141,7 +153,7 @@ TEST_P(ArenaBoundsTest, WallsCloseTheFloorOnAllFourSides) {
 
 // Every pixel that looks down at the ground shows the floor's top, or a drawn wall or prop in front of it.
 TEST_P(ArenaBoundsTest, TheFloorFillsTheCameraViewBelowTheHorizon) {
-    startLevel();
+    startLevel(GetParam());
     if (HasFatalFailure()) return;
     const engine::Camera* camera = engine::Camera::main(world());
     ASSERT_TRUE(camera);
@@ -171,6 +183,30 @@ TEST_P(ArenaBoundsTest, TheFloorFillsTheCameraViewBelowTheHorizon) {
         }
     EXPECT_TRUE(uncovered.empty()) << uncovered.size() << " pixels look past the floor, the first " << uncovered.front();
     EXPECT_GT(downward, 0) << "the camera looks down at the ground";
+}
+
+// A unit that turns round in the air swings its body through the vertical for a moment; beside the back
+// or the front wall that pushes it deep into the wall, and a thin wall let it out behind, off the floor.
+// All arenas share their walls, so one level shows it.
+class WallTurnTest : public ArenaFixture {};
+
+TEST_F(WallTurnTest, TurningRoundInTheAirBesideAWallKeepsTheUnitInside) {
+    for (int depth : {1, -1})
+        for (float side : {0.5f, -0.5f})
+            for (int frames = 48; frames <= 54; frames += 2) {
+                std::ostringstream trace;
+                trace << "stick (" << side << ", " << depth << "), turning " << frames << " frames into the jump";
+                SCOPED_TRACE(trace.str());
+                startLevel(1);
+                if (HasFatalFailure()) return;
+                steer(side, static_cast<float>(depth));
+                step(240);  // at the wall
+                jump();
+                step(frames);
+                steer(-2 * side, 0);
+                EXPECT_EQ(leavesFloor(3, 3), "");
+                steer(0, 0);
+            }
 }
 
 class ArenaListTest : public testing_support::ContentTest {};
