@@ -76,7 +76,13 @@ public:
 
     std::string pointer() const {
         std::vector<std::string> segments;
-        for (const Open& o : open_) segments.push_back(o.node->is_array() ? std::to_string(o.node->size()) : o.key);
+        // In an array, an open child is its last element; past the innermost open container the value
+        // being read is the next one.
+        for (std::size_t i = 0; i < open_.size(); ++i) {
+            const Json& node = *open_[i].node;
+            const bool childOpen = i + 1 < open_.size();
+            segments.push_back(node.is_array() ? std::to_string(node.size() - (childOpen ? 1 : 0)) : open_[i].key);
+        }
         return ReadContext::pointerOf(segments);
     }
 
