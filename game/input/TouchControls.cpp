@@ -17,8 +17,8 @@ using engine::Vec2;
 
 void UIJoystick::reflect(engine::TypeBuilder<UIJoystick>& t) {
     t.field("handle", &UIJoystick::handle)
-        .field("radius", &UIJoystick::radius)
-        .field("autoReturnSpeed", &UIJoystick::autoReturnSpeed)
+        .field("radius", &UIJoystick::radius, engine::above(0.0))
+        .field("autoReturnSpeed", &UIJoystick::autoReturnSpeed, engine::atLeast(0.0))
         .method("StopMoving", &UIJoystick::StopMoving);
 }
 
@@ -145,8 +145,8 @@ void Control_Switcher::switch_Controles() {
 
 void HandPointer::reflect(engine::TypeBuilder<HandPointer>& t) {
     t.field("sprite", &HandPointer::sprite)
-        .field("speed", &HandPointer::speed)
-        .field("delayBeforeStart", &HandPointer::delayBeforeStart)
+        .field("speed", &HandPointer::speed, engine::atLeast(0.0))
+        .field("delayBeforeStart", &HandPointer::delayBeforeStart, engine::atLeast(0.0))
         .field("sfx", &HandPointer::sfx)
         .field("alphaCurve", &HandPointer::alphaCurve)
         .method("ActivateHandPointer", &HandPointer::ActivateHandPointer)
