@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
 
@@ -67,6 +68,14 @@ TEST_F(RangeTest, ValuesAtTheEdgesAreAccepted) {
     EXPECT_EQ(t->framerate, -1);
     resources_.addAsset("T", R"({"type": "Tuning", "fields": {"framerate": 1000}})");
     ASSERT_NE(resources_.asset<Tuning>("T"), nullptr);
+}
+
+TEST_F(RangeTest, KeysFromTheFileAreCutInMessages) {
+    const std::string key(500, 'k');
+    EXPECT_EQ(read("{\"" + key + "\": 1}"), nullptr);
+    const std::string cut = std::string(engine::text::quoteLimit, 'k') + "\xE2\x80\xA6";
+    ASSERT_EQ(log_.lines().size(), 1u);
+    EXPECT_EQ(log_.lines()[0].text, "<asset T>: /fields/" + cut + ": Tuning has no field '" + cut + "' (500 bytes)");
 }
 
 }  // namespace

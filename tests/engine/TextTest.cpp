@@ -14,6 +14,7 @@
 #include "engine/data/JsonText.h"
 #include "engine/data/Resources.h"
 #include "engine/input/InputScript.h"
+#include "engine/services/Analytics.h"
 
 namespace {
 
@@ -119,6 +120,21 @@ TEST(Utf8Test, DumpedJsonIsValidWhateverItsStringsHold) {
     EXPECT_EQ(back["csi"], "\xC2\x9B" "2J");  // the same text, escaped in the file
     EXPECT_EQ(back["ok"], "\xC3\xA9");
     EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos);
+}
+
+TEST(Utf8Test, AnalyticsLinesAreValidJsonWhateverTheirValuesHold) {
+    const auto file = std::filesystem::temp_directory_path() / ("vextral-text-" + std::to_string(::getpid()) + ".jsonl");
+    std::filesystem::remove(file);
+    engine::analytics::setFile(file);
+    engine::analytics::customEvent("name\xFF", {{"player", std::string("caf\xE9")}});
+    engine::analytics::setFile({});
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const nlohmann::json event = nlohmann::json::parse(line);
+    EXPECT_EQ(event["event"].get<std::string>(), "name\xEF\xBF\xBD");
+    EXPECT_EQ(event["values"]["player"].get<std::string>(), "caf\xEF\xBF\xBD");
+    std::filesystem::remove(file);
 }
 
 // What a content file's failure says, for text the parser refuses.
