@@ -35,8 +35,16 @@ struct Range {
     void check(double value, const ReadContext& ctx) const;
 };
 
-constexpr Range atLeast(double min) { return {.min = min}; }
-constexpr Range above(double min) { return {.min = min, .minExclusive = true}; }
-constexpr Range within(double min, double max) { return {.min = min, .max = max}; }
+constexpr Range atLeast(double min) {
+    Range r;
+    r.min = min;
+    return r;
+}
+constexpr Range above(double min) {
+    Range r = atLeast(min);
+    r.minExclusive = true;
+    return r;
+}
+constexpr Range within(double min, double max) { return atLeast(min).atMost(max); }
 
 }  // namespace engine

@@ -11,13 +11,13 @@ std::string ReadContext::pointerOf(const std::vector<std::string>& segments) {
     std::string p;
     for (const auto& seg : segments) {
         p += '/';
-        // JSON pointer escaping keeps paths with '/' or '~' in keys unambiguous.
         // A key from a file may be of any length; messages show a readable part of it.
         const bool cut = seg.size() > text::quoteLimit;
         std::string_view shown(seg);
         if (cut) shown = shown.substr(0, text::quoteLimit);
         while (cut && !shown.empty() && text::firstInvalidUtf8(shown) != std::string_view::npos)
             shown.remove_suffix(1);
+        // JSON pointer escaping keeps paths with '/' or '~' in keys unambiguous.
         for (char c : shown) {
             if (c == '~')
                 p += "~0";

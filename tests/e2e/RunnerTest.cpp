@@ -168,8 +168,9 @@ TEST_F(RunnerTest, StoredTextThatIsNotUtf8IsShownWithReplacementCharacters) {
         const std::string shown = r["prefs"].value("PlayerName", "(missing)");
         EXPECT_EQ(engine::text::firstInvalidUtf8(shown), npos) << bad.what;
         // UTF-16 without its mark is valid UTF-8 (with NUL bytes): nothing in it needs replacing.
-        if (engine::text::firstInvalidUtf8(bad.bytes) != npos)
+        if (engine::text::firstInvalidUtf8(bad.bytes) != npos) {
             EXPECT_NE(shown.find("\xEF\xBF\xBD"), npos) << bad.what << ": " << shown;
+        }
     }
 }
 

@@ -154,11 +154,12 @@ TEST_F(ContentFuzzTest, MutatedContentFailsAsContentErrorsNamingTheFile) {
                 ADD_FAILURE() << file << ": an exception escaped: " << e.what() << "\n" << mutated.substr(0, 300);
                 continue;
             }
-            if (!built)
+            if (!built) {
                 EXPECT_TRUE(log.contains(file.string()))
                     << file << ": the failure does not name the file: "
                     << (log.lines().empty() ? "(nothing logged)" : log.lines().back().text) << "\n"
                     << mutated.substr(0, 300);
+            }
         }
         writeText(file, original);
     }
