@@ -5,6 +5,7 @@
 
 #include "app/Session.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonText.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/core/HealthSystem.h"
@@ -56,7 +57,7 @@ nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
 
 bool writeReport(const std::string& path, const nlohmann::json& report) {
     if (path.empty()) return true;
-    const std::string text = report.dump(2) + "\n";
+    const std::string text = engine::dumpJson(report, 2) + "\n";
     if (path == "-") return std::fputs(text.c_str(), stdout) >= 0;
     if (writeFile(path, text)) return true;
     std::fprintf(stderr, "vextral: cannot write the report to %s\n", path.c_str());

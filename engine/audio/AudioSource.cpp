@@ -7,14 +7,14 @@ namespace engine {
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip)
-        .field("volume", &AudioSource::volume)
+        .field("volume", &AudioSource::volume, engine::within(0.0, 1.0))
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("mute", &AudioSource::mute)
         .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("spatialBlend", &AudioSource::spatialBlend)
-        .field("minDistance", &AudioSource::minDistance)
-        .field("maxDistance", &AudioSource::maxDistance)
+        .field("spatialBlend", &AudioSource::spatialBlend, engine::within(0.0, 1.0))
+        .field("minDistance", &AudioSource::minDistance, engine::atLeast(0.0))
+        .field("maxDistance", &AudioSource::maxDistance, engine::atLeast(0.0))
         .field("outputGroup", &AudioSource::outputGroup);
 }
 

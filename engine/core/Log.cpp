@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 
+#include "engine/core/Text.h"
+
 namespace engine {
 
 namespace {
@@ -32,11 +34,14 @@ std::string_view logLevelName(LogLevel level) {
 }
 
 namespace log {
-void write(LogLevel level, std::string_view text) {
+void write(LogLevel level, std::string_view raw) {
+    // Lines quote input that may hold any bytes; every sink, and the reports built from the ring, get
+    // valid UTF-8 with no raw control characters.
+    const std::string text = text::printable(raw);
     auto& s = state();
-    s.ring.push_back({level, std::string(text)});
+    s.ring.push_back({level, text});
     if (s.ring.size() > recentCapacity) s.ring.pop_front();
-    for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
+    for (LogCapture* c : s.captures) c->lines_.push_back({level, text});
     // While a capture is active the console stays quiet so test output shows only failures.
     if (level >= s.consoleLevel && s.captures.empty())
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(logLevelName(level).size()), logLevelName(level).data(),

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/Text.h"
 #include "engine/data/Resources.h"
 
 namespace engine {
@@ -38,7 +39,7 @@ void readFields(const RecordInfo& info, void* object, const Json& j, ReadContext
     for (auto it = j.begin(); it != j.end(); ++it) {
         ReadContext::At at(ctx, it.key());
         const FieldInfo* field = info.findField(it.key());
-        if (!field) ctx.fail(info.name + " has no field '" + it.key() + "'");
+        if (!field) ctx.fail(info.name + " has no field " + text::quote(it.key()));
         field->read(object, it.value(), ctx);
     }
 }
@@ -48,7 +49,7 @@ long long readEnum(const EnumInfo& info, const Json& j, ReadContext& ctx) {
     auto byName = [&](const Json& name) {
         if (!name.is_string()) ctx.fail("expected a name of " + info.name + ", got " + jsonKindName(name));
         const long long* v = info.find(name.get_ref<const std::string&>());
-        if (!v) ctx.fail("'" + name.get<std::string>() + "' is not a value of " + info.name);
+        if (!v) ctx.fail(text::quote(name.get_ref<const std::string&>()) + " is not a value of " + info.name);
         return *v;
     };
     if (j.is_string()) return byName(j);
@@ -138,7 +139,7 @@ void Codec<Color>::read(Color& out, const Json& j, ReadContext& ctx) {
         const std::string& s = j.get_ref<const std::string&>();
         const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                              s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!shapeOk) ctx.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+        if (!shapeOk) ctx.fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + text::quote(s));
         auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
         out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
         return;
@@ -174,7 +175,7 @@ void Codec<Curve>::read(Curve& out, const Json& j, ReadContext& ctx) {
                             : it.key() == "inSlope"  ? &key.inSlope
                             : it.key() == "outSlope" ? &key.outSlope
                                                      : nullptr;
-            if (!target) ctx.fail("a curve key has no field '" + it.key() + "'");
+            if (!target) ctx.fail("a curve key has no field " + text::quote(it.key()));
             Codec<float>::read(*target, it.value(), ctx);
         }
         keys.push_back(key);
@@ -196,7 +197,7 @@ void Codec<LayerMask>::read(LayerMask& out, const Json& j, ReadContext& ctx) {
         std::string name;
         Codec<std::string>::read(name, j[i], ctx);
         auto layer = Layers::find(name);
-        if (!layer) ctx.fail("unknown layer '" + name + "'");
+        if (!layer) ctx.fail("unknown layer " + text::quote(name));
         out.bits |= 1u << static_cast<unsigned>(*layer);
     }
 }
@@ -209,7 +210,7 @@ void Codec<TemplateRef>::read(TemplateRef& out, const Json& j, ReadContext& ctx)
     std::string name;
     Codec<std::string>::read(name, j, ctx);
     if (!name.empty() && ctx.resources() && !ctx.resources()->hasTemplate(name))
-        ctx.fail("no template named '" + name + "'");
+        ctx.fail("no template named " + text::quote(name));
     out.name = std::move(name);
 }
 

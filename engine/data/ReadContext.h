@@ -28,6 +28,8 @@ public:
 
     // The JSON pointer of the value being read ("/components/0/fields/walkSpeed").
     std::string pointer() const;
+    // The JSON pointer of a path given as its member names and element indexes.
+    static std::string pointerOf(const std::vector<std::string>& segments);
     [[noreturn]] void fail(std::string_view what) const;
 
     // Enters an object member or array element for the lifetime of the guard.

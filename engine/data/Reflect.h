@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/data/Codec.h"
+#include "engine/data/Range.h"
 #include "engine/object/TypeInfo.h"
 #include "engine/object/Component.h"
 #include "engine/object/Entity.h"
@@ -68,6 +69,29 @@ public:
         static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base of it");
         detail::addField(info_, {std::move(name), [member](void* object, const Json& j, ReadContext& ctx) {
                                      Codec<M>::read(self(object).*member, j, ctx);
+                                 }});
+        return *this;
+    }
+
+    // A numeric field (or each component of a vector field) that must lie in `range`; a value outside
+    // is a content error and leaves the field as it was.
+    template <class M, class C>
+        requires((std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) || std::is_same_v<M, Vec3>)
+    TypeBuilder& field(std::string name, M C::*member, Range range) {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to the type or a base of it");
+        detail::addField(info_, {std::move(name), [member, range](void* object, const Json& j, ReadContext& ctx) {
+                                     M value{};
+                                     Codec<M>::read(value, j, ctx);
+                                     if constexpr (std::is_same_v<M, Vec3>) {
+                                         const float parts[] = {value.x, value.y, value.z};
+                                         for (std::size_t i = 0; i < 3; ++i) {
+                                             ReadContext::At at(ctx, i);
+                                             range.check(parts[i], ctx);
+                                         }
+                                     } else {
+                                         range.check(static_cast<double>(value), ctx);
+                                     }
+                                     self(object).*member = value;
                                  }});
         return *this;
     }

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Text.h"
 #include "engine/data/Codec.h"
+#include "engine/data/ContentJson.h"
 
 namespace engine {
 
@@ -69,7 +71,7 @@ std::vector<std::string> Resources::templateNames() const {
 
 const Json& Resources::parsed(Table& table, std::string_view name, std::string& file, const char* kind) {
     auto it = table.find(name);
-    if (it == table.end()) throw ContentError(std::string("no ") + kind + " named '" + std::string(name) + "'");
+    if (it == table.end()) throw ContentError(std::string("no ") + kind + " named " + text::quote(name));
     Entry& e = it->second;
     file = e.file;
     if (e.parsed) return *e.parsed;
@@ -83,11 +85,7 @@ const Json& Resources::parsed(Table& table, std::string_view name, std::string& 
         s << in.rdbuf();
         text = s.str();
     }
-    try {
-        e.parsed = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& err) {
-        throw ContentError(e.file + ": broken JSON: " + err.what());
-    }
+    e.parsed = parseContentJson(text, e.file);
     return *e.parsed;
 }
 
@@ -146,7 +144,7 @@ std::shared_ptr<const AudioClip> Resources::audioClip(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     auto file = sounds_.find(name);
     if (file == sounds_.end()) {
-        log::error("no sound clip named '" + std::string(name) + "'");
+        log::error("no sound clip named " + text::quote(name));
         return nullptr;
     }
     std::string error;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Text.h"
+
 namespace engine {
 
 namespace {
@@ -61,12 +63,17 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         const std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
         ++lineNo;
+        // Checked before any word is used, so no later message quotes a broken sequence.
+        if (const std::size_t bad = text::firstInvalidUtf8(line); bad != std::string_view::npos)
+            return fail("byte " + std::to_string(bad + 1) + " of the line is not UTF-8");
+        if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos)
+            return fail("byte " + std::to_string(nul + 1) + " of the line is a NUL byte (is the file UTF-16?)");
         std::string tokenError;
         if (!tokenize(line, w, tokenError)) return fail(tokenError);
         if (w.empty()) continue;
 
         Event e{};
-        if (!number(w[0], e.frame)) return fail("'" + w[0] + "' is not a frame number");
+        if (!number(w[0], e.frame)) return fail(text::quote(w[0]) + " is not a frame number");
         if (w.size() < 2) return fail("an event needs a kind after the frame");
         const std::string& kind = w[1];
         auto addKey = [&](KeyCode key, const std::string& how) -> bool {
@@ -88,14 +95,14 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         if (kind == "key") {
             if (w.size() != 4) return fail("expected: <frame> key <name> down|up|press");
             auto key = keyFromName(w[2]);
-            if (!key) return fail("unknown key '" + w[2] + "'");
-            if (!addKey(*key, w[3])) return fail("expected down, up or press, not '" + w[3] + "'");
+            if (!key) return fail("unknown key " + text::quote(w[2]));
+            if (!addKey(*key, w[3])) return fail("expected down, up or press, not " + text::quote(w[3]));
         } else if (kind == "joybutton") {
             int n = -1;
             if (w.size() != 4 || !number(w[2], n)) return fail("expected: <frame> joybutton <n> down|up|press");
             auto key = joystickButton(n);
-            if (!key) return fail("joypad buttons are numbered 0 to 19, not " + w[2]);
-            if (!addKey(*key, w[3])) return fail("expected down, up or press, not '" + w[3] + "'");
+            if (!key) return fail("joypad buttons are numbered 0 to 19, not " + text::quote(w[2]));
+            if (!addKey(*key, w[3])) return fail("expected down, up or press, not " + text::quote(w[3]));
         } else if (kind == "axis") {
             if (w.size() != 4 || !finiteNumber(w[3], e.value))
                 return fail("expected: <frame> axis \"<axis name>\" <value>");
@@ -113,7 +120,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             else if (w[2] == "up")
                 e.pointer.phase = PointerPhase::Up;
             else
-                return fail("expected down, move or up, not '" + w[2] + "'");
+                return fail("expected down, move or up, not " + text::quote(w[2]));
             e.kind = Event::Kind::Pointer;
             script.events_.push_back(e);
         } else if (kind == "click") {
@@ -126,7 +133,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             e.kind = Event::Kind::Quit;
             script.events_.push_back(e);
         } else {
-            return fail("unknown event kind '" + kind + "'");
+            return fail("unknown event kind " + text::quote(kind));
         }
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),

@@ -44,8 +44,8 @@ void CapsuleCollider::setHeight(float h) {
 void CapsuleCollider::reflect(TypeBuilder<CapsuleCollider>& t) {
     t.field("center", &CapsuleCollider::center)
         .field("isTrigger", &CapsuleCollider::isTrigger)
-        .field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
+        .field("radius", &CapsuleCollider::radius, engine::above(0.0))
+        .field("height", &CapsuleCollider::height, engine::atLeast(0.0))
         .field("direction", &CapsuleCollider::direction);
 }
 
@@ -55,7 +55,7 @@ void BoxCollider::setSize(Vec3 s) {
 }
 
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
-    t.field("center", &BoxCollider::center).field("isTrigger", &BoxCollider::isTrigger).field("size", &BoxCollider::size);
+    t.field("center", &BoxCollider::center).field("isTrigger", &BoxCollider::isTrigger).field("size", &BoxCollider::size, engine::atLeast(0.0));
 }
 
 void SphereCollider::setRadius(float r) {
@@ -66,7 +66,7 @@ void SphereCollider::setRadius(float r) {
 void SphereCollider::reflect(TypeBuilder<SphereCollider>& t) {
     t.field("center", &SphereCollider::center)
         .field("isTrigger", &SphereCollider::isTrigger)
-        .field("radius", &SphereCollider::radius);
+        .field("radius", &SphereCollider::radius, engine::above(0.0));
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 void Rigidbody::reflect(TypeBuilder<Rigidbody>& t) {
-    t.field("mass", &Rigidbody::mass)
+    t.field("mass", &Rigidbody::mass, engine::above(0.0))
         .field("useGravity", &Rigidbody::useGravity)
         .field("isKinematic", &Rigidbody::isKinematic)
         .field("detectCollisions", &Rigidbody::detectCollisions)

@@ -14,9 +14,9 @@ const Name kMainCamera{"MainCamera"};
 }
 
 void Camera::reflect(TypeBuilder<Camera>& t) {
-    t.field("fieldOfView", &Camera::fieldOfView)
-        .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane)
+    t.field("fieldOfView", &Camera::fieldOfView, engine::within(1.0, 179.0))
+        .field("nearClipPlane", &Camera::nearClipPlane, engine::above(0.0))
+        .field("farClipPlane", &Camera::farClipPlane, engine::above(0.0))
         .field("isMain", &Camera::isMain);
 }
 

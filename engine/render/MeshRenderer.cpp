@@ -10,7 +10,7 @@ namespace engine {
 
 void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh)
-        .field("size", &MeshRenderer::size)
+        .field("size", &MeshRenderer::size, engine::atLeast(0.0))
         .field("offset", &MeshRenderer::offset)
         .field("color", &MeshRenderer::color)
         .field("castShadows", &MeshRenderer::castShadows);

@@ -8,9 +8,9 @@
 namespace engine {
 
 void ParticleEmitter::reflect(TypeBuilder<ParticleEmitter>& t) {
-    t.field("rate", &ParticleEmitter::rate)
-        .field("lifetime", &ParticleEmitter::lifetime)
-        .field("maxParticles", &ParticleEmitter::maxParticles)
+    t.field("rate", &ParticleEmitter::rate, engine::atLeast(0.0))
+        .field("lifetime", &ParticleEmitter::lifetime, engine::atLeast(0.0))
+        .field("maxParticles", &ParticleEmitter::maxParticles, engine::atLeast(0))
         .field("playing", &ParticleEmitter::playing)
         .field("color", &ParticleEmitter::color);
 }

@@ -14,10 +14,10 @@ void AdNetworkSettings::reflect(TypeBuilder<AdNetworkSettings>& t) {
         .field("bannerLoads", &AdNetworkSettings::bannerLoads)
         .field("rewardedReady", &AdNetworkSettings::rewardedReady)
         .field("rewardOutcome", &AdNetworkSettings::rewardOutcome)
-        .field("interstitialSeconds", &AdNetworkSettings::interstitialSeconds)
-        .field("rewardedSeconds", &AdNetworkSettings::rewardedSeconds)
-        .field("reloadSeconds", &AdNetworkSettings::reloadSeconds)
-        .field("percentage", &AdNetworkSettings::percentage);
+        .field("interstitialSeconds", &AdNetworkSettings::interstitialSeconds, engine::atLeast(0.0))
+        .field("rewardedSeconds", &AdNetworkSettings::rewardedSeconds, engine::atLeast(0.0))
+        .field("reloadSeconds", &AdNetworkSettings::reloadSeconds, engine::atLeast(0.0))
+        .field("percentage", &AdNetworkSettings::percentage, engine::within(0, 100));
 }
 
 void AdSettings::reflect(TypeBuilder<AdSettings>& t) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resets.h"
+#include "engine/data/JsonText.h"
 
 namespace engine::analytics {
 
@@ -37,7 +38,7 @@ void customEvent(std::string name, std::map<std::string, AnalyticsValue> values)
         nlohmann::json line = {{"time", utcNow()}, {"event", name}, {"values", nlohmann::json::object()}};
         for (const auto& [key, value] : values) std::visit([&](const auto& v) { line["values"][key] = v; }, value);
         std::ofstream out(state.file, std::ios::app);
-        out << line.dump() << '\n';
+        out << dumpJson(line) << '\n';
         out.flush();
         if (!out && !state.failureReported) {
             log::error("analytics: cannot write " + state.file.string() + "; events are kept in memory only");

@@ -12,7 +12,7 @@ namespace engine {
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("sortingOrder", &Canvas::sortingOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, engine::within(0.0, 1.0));
 }
 
 void Canvas::onActivate() { UISystem::of(world()).add(*this); }

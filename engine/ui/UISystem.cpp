@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 #include "engine/object/Entity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -143,7 +144,7 @@ void UISystem::afterInput(World& world) {
         }
     }
     for (const std::string& name : world.input().clickRequests())
-        if (!click(name)) log::error("click: no active interface entity named '" + name + "'");
+        if (!click(name)) log::error("click: no active interface entity named " + text::quote(name));
 }
 
 }  // namespace engine

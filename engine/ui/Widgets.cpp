@@ -68,7 +68,7 @@ void Image::reflect(TypeBuilder<Image>& t) {
         .field("type", &Image::type)
         .field("fillMethod", &Image::fillMethod)
         .field("fillOrigin", &Image::fillOrigin)
-        .field("fillAmount", &Image::fillAmount)
+        .field("fillAmount", &Image::fillAmount, engine::within(0.0, 1.0))
         .field("preserveAspect", &Image::preserveAspect);
 }
 
@@ -76,7 +76,7 @@ void Text::reflect(TypeBuilder<Text>& t) {
     t.field("color", &Text::color)
         .field("raycastTarget", &Text::raycastTarget)
         .field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
+        .field("fontSize", &Text::fontSize, engine::within(1, 1000))
         .field("alignment", &Text::alignment)
         .field("bold", &Text::bold);
 }

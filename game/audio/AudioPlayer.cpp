@@ -39,8 +39,8 @@ void GlobalAudioPlayer::PlayMusic(const std::string& name) {
 
 void AudioItem::reflect(engine::TypeBuilder<AudioItem>& t) {
     t.field("name", &AudioItem::name)
-        .field("volume", &AudioItem::volume)
-        .field("MinTimeBetweenCall", &AudioItem::MinTimeBetweenCall)
+        .field("volume", &AudioItem::volume, engine::within(0.0, 1.0))
+        .field("MinTimeBetweenCall", &AudioItem::MinTimeBetweenCall, engine::atLeast(0.0))
         .field("loop", &AudioItem::loop)
         .field("clip", &AudioItem::clip);
 }

@@ -13,11 +13,11 @@ void UnitState::reflect(engine::TypeBuilder<UnitState>& t) {
 }
 
 void GameSettings::reflect(engine::TypeBuilder<GameSettings>& t) {
-    t.field("timeScale", &GameSettings::timeScale)
-        .field("framerate", &GameSettings::framerate)
+    t.field("timeScale", &GameSettings::timeScale, engine::within(0.0, 100.0))
+        .field("framerate", &GameSettings::framerate, engine::within(1, 1000).orExactly(-1))
         .field("showFPSCounter", &GameSettings::showFPSCounter)
-        .field("MusicVolume", &GameSettings::MusicVolume)
-        .field("SFXVolume", &GameSettings::SFXVolume);
+        .field("MusicVolume", &GameSettings::MusicVolume, engine::within(0.0, 1.0))
+        .field("SFXVolume", &GameSettings::SFXVolume, engine::within(0.0, 1.0));
 }
 
 void StateMachineFunctions::reflect(engine::TypeBuilder<StateMachineFunctions>& t) {

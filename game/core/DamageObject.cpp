@@ -16,15 +16,15 @@ engine::Bounds DamageObject::hitBox(engine::Vec3 position, DIRECTION facing, flo
 
 void DamageObject::reflect(engine::TypeBuilder<DamageObject>& t) {
     t.field("animTrigger", &DamageObject::animTrigger)
-        .field("damage", &DamageObject::damage)
-        .field("duration", &DamageObject::duration)
-        .field("comboResetTime", &DamageObject::comboResetTime)
+        .field("damage", &DamageObject::damage, engine::atLeast(0))
+        .field("duration", &DamageObject::duration, engine::atLeast(0.0))
+        .field("comboResetTime", &DamageObject::comboResetTime, engine::atLeast(0.0))
         .field("hitSFX", &DamageObject::hitSFX)
         .field("knockDown", &DamageObject::knockDown)
         .field("slowMotionEffect", &DamageObject::slowMotionEffect)
         .field("DefenceOverride", &DamageObject::DefenceOverride)
         .field("isGroundAttack", &DamageObject::isGroundAttack)
-        .field("CollSize", &DamageObject::CollSize)
+        .field("CollSize", &DamageObject::CollSize, engine::atLeast(0.0))
         .field("collDistance", &DamageObject::collDistance)
         .field("collHeight", &DamageObject::collHeight)
         .field("inflictor", &DamageObject::inflictor);

@@ -24,8 +24,8 @@ void HealthSystem::reflect(engine::TypeBuilder<HealthSystem>& t) {
     t.field("is_player", &HealthSystem::is_player)
         .field("is_enemy", &HealthSystem::is_enemy)
         .field("is_Boss", &HealthSystem::is_Boss)
-        .field("MaxHp", &HealthSystem::MaxHp)
-        .field("CurrentHp", &HealthSystem::CurrentHp)
+        .field("MaxHp", &HealthSystem::MaxHp, engine::atLeast(1))
+        .field("CurrentHp", &HealthSystem::CurrentHp, engine::atLeast(0))
         .field("invulnerable", &HealthSystem::invulnerable)
         .method("SubstractHealth", &HealthSystem::SubstractHealth)
         .method("AddHealth", &HealthSystem::AddHealth);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void TimeToLive::reflect(engine::TypeBuilder<TimeToLive>& t) { t.field("LifeTime", &TimeToLive::LifeTime); }
+void TimeToLive::reflect(engine::TypeBuilder<TimeToLive>& t) { t.field("LifeTime", &TimeToLive::LifeTime, engine::atLeast(0.0)); }
 
 void TimeToLive::onStart() { world().destroyAfter(&entity(), LifeTime); }
 

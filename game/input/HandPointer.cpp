@@ -9,8 +9,8 @@ namespace game {
 
 void HandPointer::reflect(engine::TypeBuilder<HandPointer>& t) {
     t.field("sprite", &HandPointer::sprite)
-        .field("speed", &HandPointer::speed)
-        .field("delayBeforeStart", &HandPointer::delayBeforeStart)
+        .field("speed", &HandPointer::speed, engine::atLeast(0.0))
+        .field("delayBeforeStart", &HandPointer::delayBeforeStart, engine::atLeast(0.0))
         .field("sfx", &HandPointer::sfx)
         .field("alphaCurve", &HandPointer::alphaCurve)
         .method("ActivateHandPointer", &HandPointer::ActivateHandPointer)

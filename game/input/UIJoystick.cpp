@@ -12,8 +12,8 @@ using engine::Vec2;
 
 void UIJoystick::reflect(engine::TypeBuilder<UIJoystick>& t) {
     t.field("handle", &UIJoystick::handle)
-        .field("radius", &UIJoystick::radius)
-        .field("autoReturnSpeed", &UIJoystick::autoReturnSpeed)
+        .field("radius", &UIJoystick::radius, engine::above(0.0))
+        .field("autoReturnSpeed", &UIJoystick::autoReturnSpeed, engine::atLeast(0.0))
         .method("StopMoving", &UIJoystick::StopMoving);
 }
 

@@ -18,7 +18,7 @@ namespace {
 }  // namespace
 
 void preloadingscene::reflect(engine::TypeBuilder<preloadingscene>& t) {
-    t.field("default_coins", &preloadingscene::default_coins)
+    t.field("default_coins", &preloadingscene::default_coins, engine::atLeast(0))
         .field("doNotIncreaseCoins", &preloadingscene::doNotIncreaseCoins)
         .field("doNotAlterDateChecker", &preloadingscene::doNotAlterDateChecker)
         .field("can_show_direct_rate_us", &preloadingscene::can_show_direct_rate_us)

@@ -190,7 +190,7 @@ TEST_F(AnimationTest, ControllerErrorsNameTheFileAndPath) {
         {R"({"layers": [{"states": [{"name": "A", "tracks": [{"path": "Arm", "keys": [[0.5, [0, 0, 0]], [0.1, [1, 0, 0]]]}]}]}]})",
          "/tracks/0/keys/1: keys must come in time order"},
         {R"({"layers": [{"states": [{"name": "A", "tracks": [{"path": "Arm", "keys": []}]}]}]})", "/tracks/0/keys: a track needs at least one key"},
-        {R"({"layers": [{"states": [{"name": "A"}]}],})", "<controller Bad>: broken JSON"},
+        {R"({"layers": [{"states": [{"name": "A"}]}],})", "<controller Bad>: byte offset 41 (line 1, column 42): /layers: syntax error while parsing object key"},
     };
     for (auto [json, message] : cases) {
         log_.clear();

@@ -201,7 +201,7 @@ TEST_F(DataTest, BadContentNamesTheFileAndTheJsonPath) {
          "/entities/0/overrides/1/fields/hp: this field is already set by an earlier override"},
         {R"({"entities": [{"template": "Ghost"}]})", "/entities/0/template: no template named 'Ghost'"},
         {R"({"entities": [{"nmae": "typo"}]})", "<scene bad>: /entities/0/nmae: an entity has no key 'nmae'"},
-        {R"({"entities": [{"name": "x"},)", "<scene bad>: broken JSON"},
+        {R"({"entities": [{"name": "x"},)", "<scene bad>: byte offset 28 (line 1, column 29): /entities/1: syntax error while parsing value"},
     };
     for (const Case& c : cases) {
         log_.clear();

@@ -74,7 +74,7 @@ TEST(InputScriptTest, MalformedLinesAreRejectedWithTheirLineNumber) {
         {"x key a down", "line 1: 'x' is not a frame number"},
         {"\n\n3 key hyperspace down", "line 3: unknown key 'hyperspace'"},
         {"1 key a sideways", "line 1: expected down, up or press, not 'sideways'"},
-        {"1 joybutton 25 down", "line 1: joypad buttons are numbered 0 to 19, not 25"},
+        {"1 joybutton 25 down", "line 1: joypad buttons are numbered 0 to 19, not '25'"},
         {"1 axis \"Joypad Up-Down\" lots", "line 1: expected: <frame> axis \"<axis name>\" <value>"},
         {"1 axis \"Joypad Up-Down 1", "line 1: unclosed quote"},
         {"1 pointer tap 1 2", "line 1: expected down, move or up, not 'tap'"},
