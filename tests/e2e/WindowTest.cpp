@@ -23,8 +23,11 @@ protected:
         return std::string("env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + VEXTRAL_EXE + " " + args;
     }
     // A shell line run on a virtual 1920 x 1080 screen, a minute at most; stdout and stderr together.
+    // The search for a free server number starts at one of this process's own, so test runs side by
+    // side do not race for the same one.
     static RunResult onScreen(const std::string& line) {
-        return runShell("xvfb-run -a -s '-screen 0 1920x1080x24' timeout 60 sh -c '" + line + "' 2>&1");
+        const std::string server = std::to_string(100 + ::getpid() % 30000);
+        return runShell("xvfb-run -a -n " + server + " -s '-screen 0 1920x1080x24' timeout 60 sh -c '" + line + "' 2>&1");
     }
     std::string shotPath() const { return (dir_ / "shot.png").string(); }
     engine::Texture picture(const std::string& out) {
