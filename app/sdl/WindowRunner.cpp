@@ -183,8 +183,9 @@ int runWindow(const Options& o) {
             code = 1;
         }
     }
+    // The work of a frame, without the pacing's sleep: what the machine could do, not the capped rate.
     if (frames > 0)
-        std::printf("window: %llu frames at %dx%d, %.2f ms a frame on average (%.0f frames per second)\n",
+        std::printf("window: %llu frames at %dx%d, %.2f ms of work a frame on average (room for %.0f frames per second)\n",
                     static_cast<unsigned long long>(frames), w.drawable().x, w.drawable().y, 1000.0 * frameSeconds / static_cast<double>(frames),
                     static_cast<double>(frames) / std::max(frameSeconds, 1e-9));
     engine::AudioSystem::of(world).setBackend(nullptr);  // the mixer closes before the window
