@@ -1,126 +1,189 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace app {
 
 namespace {
+
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
+
+bool wholeNumber(const std::string& name, const std::string& v, std::uint64_t& out, std::string& error) {
+    if (parseNumber(v, out)) return true;
+    error = name + " needs a whole number, not '" + v + "'";
+    return false;
+}
+
+bool positiveSeconds(const std::string& name, const std::string& v, double& out, std::string& error) {
+    if (parseNumber(v, out) && std::isfinite(out) && out > 0) return true;
+    error = name + " needs a positive number of seconds, not '" + v + "'";
+    return false;
+}
+
+bool pixels(const std::string& name, const std::string& v, int& out, std::string& error) {
+    std::uint64_t n = 0;
+    if (!parseNumber(v, n) || n < 64 || n > 16384) {
+        error = name + " needs a number of pixels from 64 to 16384, not '" + v + "'";
+        return false;
+    }
+    out = static_cast<int>(n);
+    return true;
+}
+
+// One command-line option: its name, what its value is (none for a flag) and where it goes.
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    bool (*apply)(Options& o, const std::string& name, const std::string& value, std::string& error);
+};
+
+const OptionSpec optionTable[] = {
+    {"--help", nullptr, [](Options& o, auto&, auto&, auto&) { return o.help = true; }},
+    {"-h", nullptr, [](Options& o, auto&, auto&, auto&) { return o.help = true; }},
+    {"--version", nullptr, [](Options& o, auto&, auto&, auto&) { return o.version = true; }},
+    {"--headless", nullptr, [](Options& o, auto&, auto&, auto&) { return o.headless = true; }},
+    {"--dev", nullptr, [](Options& o, auto&, auto&, auto&) { return o.dev = true; }},
+    {"--fullscreen", nullptr, [](Options& o, auto&, auto&, auto&) { return o.fullscreen = true; }},
+    {"--scene", "a scene name", [](Options& o, auto&, const std::string& v, auto&) { o.scene = v; return true; }},
+    {"--data-dir", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.dataDir = v; return true; }},
+    {"--content", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.contentDir = v; return true; }},
+    {"--input", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.inputScript = v; return true; }},
+    {"--report", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.report = v; return true; }},
+    {"--screenshot", "a file name", [](Options& o, auto&, const std::string& v, auto&) { o.screenshot = v; return true; }},
+    {"--frames", "a number of frames",
+     [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         if (!wholeNumber(n, v, o.frames.emplace(), e)) return false;
+         if (*o.frames == 0) e = n + " needs at least 1 frame";  // a window reads 0 as no limit
+         return *o.frames > 0;
+     }},
+    {"--seed", "a number", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         return wholeNumber(n, v, o.seed.emplace(), e);
+     }},
+    {"--seconds", "a number of seconds", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         return positiveSeconds(n, v, o.seconds.emplace(), e);
+     }},
+    {"--dt", "a number of seconds", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         return positiveSeconds(n, v, o.dt, e);
+     }},
+    {"--width", "a number of pixels", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         return pixels(n, v, o.width, e);
+     }},
+    {"--height", "a number of pixels", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         return pixels(n, v, o.height, e);
+     }},
+    {"--platform", "desktop, android or ios", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         const auto kind = engine::platform::parse(v);
+         if (kind) o.platform = *kind;
+         else e = n + " needs desktop, android or ios, not '" + v + "'";
+         return kind.has_value();
+     }},
+};
+
+const OptionSpec* findOption(const std::string& name) {
+    const auto it = std::find_if(std::begin(optionTable), std::end(optionTable), [&](const OptionSpec& s) { return name == s.name; });
+    return it == std::end(optionTable) ? nullptr : it;
+}
+
+std::string shortest(double v) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// What no single option can see: how options combine.
+bool checkTogether(Options& o, std::string& error) {
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window; it cannot go with --headless";
+        return false;
+    }
+    if (o.seconds) {
+        // The frame count is a whole number of frames; a moment within a billionth of a frame of a
+        // frame's end counts as that frame, so 1 s at 1/60 is 60 frames, not 61.
+        const double frames = std::max(1.0, std::ceil(*o.seconds / o.dt - 1e-9));
+        if (!(frames < 18446744073709551616.0)) {  // 2^64: the first count that does not fit
+            error = "--seconds " + shortest(*o.seconds) + " at --dt " + shortest(o.dt) + " is more frames than a run can count";
+            return false;
+        }
+        o.secondsAsFrames = static_cast<std::uint64_t>(frames);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string usage() {
-    return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S] [--dt SECONDS] [--seed N]\n"
-           "               [--data-dir DIR] [--content DIR] [--input FILE] [--report FILE|-]\n"
-           "               [--platform desktop|android|ios] [--dev] [--screenshot FILE] [--fullscreen]\n"
-           "               [--width W --height H]\n"
+    return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S]\n"
+           "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--content DIR]\n"
+           "               [--input FILE] [--report FILE|-] [--platform KIND] [--dev]\n"
+           "               [--screenshot FILE] [--fullscreen] [--width W] [--height H]\n"
+           "Options take their value as --name VALUE or --name=VALUE; -- ends the options.\n"
            "\n"
-           "  --headless       run without a window, with a fixed frame time\n"
-           "  --scene NAME     start in this scene instead of the first of the build list\n"
-           "  --frames N       stop after N frames\n"
-           "  --seconds S      stop after S seconds of game time\n"
-           "  --dt SECONDS     frame time of headless runs (default 1/60)\n"
-           "  --seed N         seed of the random generator (default: from the clock, printed)\n"
-           "  --data-dir DIR   where the preference store, logs and analytics live (default: the XDG folders)\n"
-           "  --content DIR    the content folder (default: the one this build was made from)\n"
-           "  --input FILE     an input script (see the README)\n"
-           "  --report FILE    write a JSON report of the world at exit (- for standard output)\n"
-           "  --platform KIND  play by the rules of desktop (default), android or ios\n"
-           "  --dev            a development build\n"
-           "  --screenshot F   save the window's last frame as a PNG\n"
-           "  --fullscreen     start the window on the whole screen (F11 switches)\n"
-           "  --width, --height  the window's size (default 1280 x 720)\n"
+           "  --headless         run without a window, with a fixed frame time\n"
+           "  --scene NAME       start in this scene instead of the build list's first\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after the run has gone S seconds (frame time, which\n"
+           "                     the time scale and the start panel do not stop)\n"
+           "  --dt SECONDS       fixed frame time of headless runs and of scripts played in\n"
+           "                     a window (default 1/60)\n"
+           "  --seed N           seed of the random generator (default: the clock; printed)\n"
+           "  --data-dir DIR     the folder of the preference store, log and analytics\n"
+           "                     (default: the XDG folders)\n"
+           "  --content DIR      the content folder (default: the one of this build)\n"
+           "  --input FILE       play an input script (see the README)\n"
+           "  --report FILE      write a JSON report of the world at exit (- for stdout)\n"
+           "  --platform KIND    play by the rules of desktop (default), android or ios\n"
+           "  --dev              a development build\n"
+           "  --screenshot FILE  save the window's last frame as a PNG (not --headless)\n"
+           "  --fullscreen       start on the whole screen (F11 switches)\n"
+           "  --width W, --height H\n"
+           "                     the window's size (default 1280 x 720)\n"
            "  --help, --version\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--scene") {
-            const std::string* v = value("a scene name");
-            if (!v) return std::nullopt;
-            o.scene = *v;
-        } else if (a == "--frames") {
-            const std::string* v = value("a number of frames");
-            std::uint64_t n = 0;
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, n)) {
-                error = "--frames needs a whole number, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.frames = n;
-        } else if (a == "--seconds" || a == "--dt") {
-            const std::string* v = value("a number of seconds");
-            double s = 0;
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, s) || !std::isfinite(s) || s < 0 || (a == "--dt" && s <= 0)) {
-                error = a + " needs a positive number of seconds, not '" + *v + "'";
-                return std::nullopt;
-            }
-            (a == "--dt" ? o.dt : o.seconds.emplace()) = s;
-        } else if (a == "--seed") {
-            const std::string* v = value("a number");
-            std::uint64_t n = 0;
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, n)) {
-                error = "--seed needs a whole number, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.seed = n;
-        } else if (a == "--data-dir" || a == "--content" || a == "--input" || a == "--report") {
-            const std::string* v = value("a path");
-            if (!v) return std::nullopt;
-            (a == "--data-dir" ? o.dataDir : a == "--content" ? o.contentDir : a == "--input" ? o.inputScript : o.report) = *v;
-        } else if (a == "--platform") {
-            const std::string* v = value("desktop, android or ios");
-            if (!v) return std::nullopt;
-            const auto kind = engine::platform::parse(*v);
-            if (!kind) {
-                error = "--platform needs desktop, android or ios, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.platform = *kind;
-        } else if (a == "--dev") {
-            o.dev = true;
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--screenshot") {
-            const std::string* v = value("a file name");
-            if (!v) return std::nullopt;
-            o.screenshot = *v;
-        } else if (a == "--width" || a == "--height") {
-            const std::string* v = value("a number of pixels");
-            std::uint64_t n = 0;
-            if (!v) return std::nullopt;
-            if (!parseNumber(*v, n) || n < 64 || n > 16384) {
-                error = a + " needs a number of pixels from 64 to 16384, not '" + *v + "'";
-                return std::nullopt;
-            }
-            (a == "--width" ? o.width : o.height) = static_cast<int>(n);
-        } else {
-            error = "unknown option '" + a + "' (see --help)";
+        const std::string& arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            error = "unexpected argument '" + arg + "': vextral takes options only (see --help)";
             return std::nullopt;
         }
+        const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = findOption(name);
+        if (!spec) {
+            error = "unknown option '" + name + "' (see --help)";
+            return std::nullopt;
+        }
+        std::string value;
+        if (!spec->value) {
+            if (equals != std::string::npos) {
+                error = name + " takes no value";
+                return std::nullopt;
+            }
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = name + " needs " + spec->value;
+            return std::nullopt;
+        }
+        if (!spec->apply(o, name, value, error)) return std::nullopt;
     }
+    if (!checkTogether(o, error)) return std::nullopt;
     return o;
 }
 

@@ -15,6 +15,7 @@ struct Options {
     std::string scene;  // empty: the build list's first scene
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
+    std::optional<std::uint64_t> secondsAsFrames;  // --seconds in frames of --dt, for runs that step by --dt
     double dt = 1.0 / 60.0;
     std::optional<std::uint64_t> seed;
     std::string dataDir;
@@ -28,7 +29,8 @@ struct Options {
     bool dev = false;
 };
 
-// Nothing, with `error` set to a one-line message, for unknown options or bad values.
+// Nothing, with `error` set to a one-line message, for unknown options, bad values or options that
+// cannot go together. Takes `--name value`, `--name=value` and `--` (the end of the options).
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
 

@@ -90,8 +90,9 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     }
 
     s.frameLimit = defaultFrameLimit;
+    // With both --frames and --seconds, whichever comes first ends the run.
     if (o.frames) s.frameLimit = *o.frames;
-    if (o.seconds) s.frameLimit = static_cast<std::uint64_t>(std::ceil(*o.seconds / o.dt - 1e-9));
+    if (o.secondsAsFrames && (!o.frames || *o.secondsAsFrames < *o.frames)) s.frameLimit = *o.secondsAsFrames;
     return s;
 }
 

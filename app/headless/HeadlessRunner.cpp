@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Session.h"
+#include "app/StopSignals.h"
 #include "app/headless/Report.h"
 #include "engine/core/Log.h"
 #include "engine/world/World.h"
@@ -11,7 +12,8 @@
 namespace app {
 
 namespace {
-// Without --frames or --seconds a run ends after this many frames, or earlier when the script quits.
+// Without --frames or --seconds a run ends after this many frames, or earlier when the script quits
+// or a stop signal comes.
 constexpr std::uint64_t defaultFrames = 600;
 
 }  // namespace
@@ -25,7 +27,7 @@ int runHeadless(const Options& o) {
 
     const auto started = std::chrono::steady_clock::now();
     std::uint64_t frames = 0;
-    while (frames < frameLimit && !world.quitRequested()) {
+    while (frames < frameLimit && !world.quitRequested() && !stopRequested()) {
         world.runFrame(o.dt);
         ++frames;
     }
@@ -44,7 +46,7 @@ int runHeadless(const Options& o) {
 
     const nlohmann::json report = buildReport(world, frames);
     if (report.contains("player")) std::fprintf(summary, "player: %s\n", report["player"].dump().c_str());
-    return writeReport(o.report, report) ? 0 : 2;
+    return writeReport(o.report, report) ? 0 : 1;
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "app/headless/Report.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <variant>
 
 #include "app/Session.h"
@@ -58,9 +60,14 @@ nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
 bool writeReport(const std::string& path, const nlohmann::json& report) {
     if (path.empty()) return true;
     const std::string text = engine::dumpJson(report, 2) + "\n";
-    if (path == "-") return std::fputs(text.c_str(), stdout) >= 0;
+    if (path == "-") {
+        // Flushed here, so a full device is caught while it can still be named.
+        if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
+        std::fprintf(stderr, "vextral: cannot write the report to standard output: %s\n", std::strerror(errno));
+        return false;
+    }
     if (writeFile(path, text)) return true;
-    std::fprintf(stderr, "vextral: cannot write the report to %s\n", path.c_str());
+    std::fprintf(stderr, "vextral: cannot write the report to %s: %s\n", path.c_str(), std::strerror(errno));
     return false;
 }
 

@@ -5,8 +5,8 @@
 
 namespace app {
 
-// Returns the process exit code: 0 on success, 1 when no window can be opened, 2 for bad options,
-// content or files.
+// Returns the process exit code: 0 on success, 1 when no window can be opened or a requested output
+// (screenshot, report) is not written, 2 for bad options, content or files, or when there is no display.
 int runWindow(const Options& options);
 
 }  // namespace app

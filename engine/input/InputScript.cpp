@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 
 #include "engine/core/Text.h"
 
@@ -142,14 +145,24 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read input script " + path;
+    // A folder opens like a file and reads as nothing, which would be an empty script: only a regular
+    // file is one, and a read that fails is told apart from the end of the file.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read input script " + path + ": not a regular file";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto script = parse(text.str(), error);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"), std::fclose);
+    std::string text;
+    if (in) {
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, in.get())) text.append(buffer, n);
+    }
+    if (!in || std::ferror(in.get())) {
+        error = "cannot read input script " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    auto script = parse(text, error);
     if (!script) error = path + ": " + error;
     return script;
 }

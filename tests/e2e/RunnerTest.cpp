@@ -1,35 +1,69 @@
 // The vextral executable, run headless as a player or a script would run it.
+#include <sstream>
 #include <string>
 
+#include "RunShell.h"
 #include "RunVextral.h"
 
 namespace {
 
 using testing_support::RunResult;
+using testing_support::runShell;
 using testing_support::vextral;
 using RunnerTest = testing_support::RunnerFixture;
 
-TEST_F(RunnerTest, HelpAndVersionExitCleanly) {
+TEST_F(RunnerTest, HelpFitsATerminalAndVersionExitsCleanly) {
     const RunResult help = vextral("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: vextral"), std::string::npos);
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     const RunResult version = vextral("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("vextral ", 0), 0u);
 }
 
-TEST_F(RunnerTest, BadCommandLinesGiveOneLineErrorsAndExitCode2) {
+TEST_F(RunnerTest, CommandLinesAndOutputsEndWithTheirExitCodeAndAOneLineMessage) {
     struct Case {
-        std::string args, message;
+        std::string args;
+        int exitCode;
+        std::string message;
+        std::string stdoutTo = "";  // where standard output goes instead of the test; stderr stays
     };
-    for (const Case& c : {Case{"--bogus", "unknown option '--bogus'"}, Case{"--frames ten", "--frames needs a whole number"},
-                          Case{"--dt 0", "--dt needs a positive number"}, Case{"--scene", "--scene needs a scene name"},
-                          Case{"--platform windows", "--platform needs desktop, android or ios"},
-                          Case{"--headless --input /nonexistent/script.txt", "cannot read input script"},
-                          Case{"--headless --scene no_such_scene --frames 1 " + dataDir(), "cannot load the scene"}}) {
-        const RunResult r = vextral(c.args);
-        EXPECT_EQ(r.exitCode, 2) << c.args;
+    const std::string data = dataDir() + " ";
+    const std::string level = "--headless --scene 1 --frames 1 " + data;
+    for (const Case& c : {
+             Case{"--bogus", 2, "unknown option '--bogus'"},
+             Case{"--bogus=3", 2, "unknown option '--bogus'"},
+             Case{"stray", 2, "unexpected argument 'stray'"},
+             Case{"-- --headless", 2, "unexpected argument '--headless'"},
+             Case{"--headless=yes", 2, "--headless takes no value"},
+             Case{"--scene", 2, "--scene needs a scene name"},
+             Case{"--frames ten", 2, "--frames needs a whole number"},
+             Case{"--frames=0", 2, "--frames needs at least 1 frame"},
+             Case{"--dt 0", 2, "--dt needs a positive number"},
+             Case{"--seconds 0", 2, "--seconds needs a positive number"},
+             Case{"--headless --seconds 1e300", 2, "--seconds 1e+300 at --dt 0.016666666666666666 is more frames than a run can count"},
+             Case{"--headless --dt 1e-300 --seconds 1", 2, "--seconds 1 at --dt 1e-300 is more frames than a run can count"},
+             Case{"--platform windows", 2, "--platform needs desktop, android or ios"},
+             Case{"--headless --screenshot shot.png", 2, "--screenshot needs a window; it cannot go with --headless"},
+             Case{"--headless --input /nonexistent/script.txt", 2, "cannot read input script /nonexistent/script.txt: No such file"},
+             Case{"--headless --input " + dir_.string(), 2, "cannot read input script " + dir_.string() + ": not a regular file"},
+             Case{"--headless --scene no_such_scene --frames 1 " + data, 2, "cannot load the scene"},
+             Case{level + "--report /nonexistent/report.json", 1, "cannot write the report to /nonexistent/report.json"},
+             Case{level + "--report -", 1, "cannot write the report to standard output: No space left on device", "/dev/full"},
+             Case{"--help", 1, "cannot write to standard output: No space left on device", "/dev/full"},
+             Case{"--version", 1, "cannot write to standard output: No space left on device", "/dev/full"},
+             // GNU habits: values after '=', and '--' closing the options.
+             Case{"--headless --scene=1 --frames=2 --seed=4 " + data + "--report=- --", 0, "\"frames\": 2"},
+         }) {
+        const RunResult r = c.stdoutTo.empty() ? vextral(c.args)
+                                               : runShell(std::string(VEXTRAL_EXE) + " " + c.args + " 2>&1 >" + c.stdoutTo);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(r.out.find("vextral: "), r.out.rfind("vextral: ")) << "one message: " << r.out;
+        }
     }
 }
 
@@ -48,6 +82,25 @@ TEST_F(RunnerTest, ARunPrintsASummaryAndStopsWhenTheScriptQuits) {
     EXPECT_NE(r.out.find("scene 1 (seed 7): 120 frames, 1.00 s of game time, 50 physics steps"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("player: {\"facing\":\"Right\""), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, SecondsAndFramesTogetherStopAtWhicheverComesFirst) {
+    EXPECT_EQ(run("--scene 1 --frames 30 --seconds 1")["frames"], 30);
+    EXPECT_EQ(run("--scene 1 --frames 90 --seconds 1")["frames"], 60);
+}
+
+TEST_F(RunnerTest, AStopSignalEndsTheRunCleanlyAndTheReportIsWritten) {
+    for (const std::string signal : {"TERM", "INT"}) {
+        std::filesystem::remove(dir_ / "report.json");
+        // Far more frames than a second holds: only the signal ends this run.
+        const RunResult r = runShell(std::string(VEXTRAL_EXE) + " --headless --scene 1 --frames 100000000 " + dataDir() +
+                                     " --report " + (dir_ / "report.json").string() + " >/dev/null 2>&1 & p=$!; sleep 1; kill -" +
+                                     signal + " $p; wait $p");
+        EXPECT_EQ(r.exitCode, 0) << signal;
+        const nlohmann::json report = nlohmann::json::parse(read("report.json"), nullptr, false);
+        ASSERT_FALSE(report.is_discarded()) << signal << ": no report";
+        EXPECT_LT(report["frames"].get<std::uint64_t>(), 100000000u) << signal;
+    }
 }
 
 }  // namespace

@@ -1,37 +1,50 @@
 // The window under a virtual X server with Mesa's software renderer: it opens, draws the level and its
-// interface, and saves a screenshot.
+// interface, saves a screenshot however the run ends, plays a script as headless does, and refuses to
+// run where nothing can be seen.
+#include <chrono>
 #include <cstdlib>
 #include <span>
 
+#include "RunShell.h"
 #include "RunVextral.h"
 #include "engine/net/ImageDecode.h"
 
 namespace {
 
-using testing_support::vextral;
+using testing_support::RunResult;
+using testing_support::runShell;
 
 class WindowTest : public testing_support::RunnerFixture {
 protected:
-    // A run in a 1280 x 720 window on a virtual screen; the picture of its last frame.
-    engine::Texture screenshot(const std::string& script) {
-        const std::string shot = (dir_ / "shot.png").string();
-        std::string args = "--scene 1 --frames 120 --width 1280 --height 720 --seed 3 --screenshot " + shot + " " + dataDir();
-        if (!script.empty()) args += " --input " + file("script.txt", script);
-        // Display drivers leak a little at exit, outside our reach; sound goes to a dummy device.
-        const std::string run = std::string("xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 ") +
-                                "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + VEXTRAL_EXE + " " + args;
-        const std::string cmd = run + " 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        std::string out;
-        char buf[4096];
-        while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        EXPECT_EQ(pclose(pipe), 0) << out;
-        std::printf("%s", out.c_str());  // the frame time, for the record
+    // The executable with a window's environment: software GL, a dummy sound device (a missing one
+    // would add a log line to the report), and no leak checks (display drivers leak a little at exit,
+    // outside our reach).
+    static std::string windowed(const std::string& args) {
+        return std::string("env LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + VEXTRAL_EXE + " " + args;
+    }
+    // A shell line run on a virtual 1920 x 1080 screen, a minute at most; stdout and stderr together.
+    // The search for a free server number starts at one of this process's own, so test runs side by
+    // side do not race for the same one.
+    static RunResult onScreen(const std::string& line) {
+        const std::string server = std::to_string(100 + ::getpid() % 30000);
+        return runShell("xvfb-run -a -n " + server + " -s '-screen 0 1920x1080x24' timeout 60 sh -c '" + line + "' 2>&1");
+    }
+    std::string shotPath() const { return (dir_ / "shot.png").string(); }
+    engine::Texture picture(const std::string& out) {
         std::string error;
         const std::string bytes = read("shot.png");
-        auto picture = engine::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
-        EXPECT_TRUE(picture) << error << "\n" << out;
-        return picture ? *picture : engine::Texture{};
+        auto decoded = engine::decodePng(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error);
+        EXPECT_TRUE(decoded) << error << "\n" << out;
+        return decoded ? *decoded : engine::Texture{};
+    }
+    // A run in a 1280 x 720 window; the picture of its last frame.
+    engine::Texture screenshot(const std::string& script) {
+        std::string args = "--scene 1 --frames 120 --width 1280 --height 720 --seed 3 --screenshot " + shotPath() + " " + dataDir();
+        if (!script.empty()) args += " --input " + file("script.txt", script);
+        const RunResult r = onScreen(windowed(args));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        std::printf("%s", r.out.c_str());  // the frame time, for the record
+        return picture(r.out);
     }
     // The colour at a point given in 1920 x 1080 reference coordinates, origin bottom left.
     static std::array<int, 3> at(const engine::Texture& t, float x, float y) {
@@ -39,6 +52,11 @@ protected:
         const int py = t.height - 1 - static_cast<int>(y * static_cast<float>(t.height) / 1080.0f);
         const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(px)) * 4;
         return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2]};
+    }
+    nlohmann::json report(const std::string& name) {
+        const nlohmann::json r = nlohmann::json::parse(read(name), nullptr, false);
+        EXPECT_FALSE(r.is_discarded()) << "no report " << name;
+        return r;
     }
 };
 
@@ -66,6 +84,72 @@ TEST_F(WindowTest, AfterStartTheTouchControlsAndTheHealthBarShow) {
     EXPECT_LT(health[0], 120);
     const auto ground = at(shot, 960, 250);  // the arena's floor, lit
     EXPECT_GT(ground[0] + ground[1] + ground[2], 60);
+}
+
+TEST_F(WindowTest, TheShotAndTheReportAreWrittenHoweverTheRunEnds) {
+    const std::string outputs = "--scene 1 --screenshot " + shotPath() + " --report " + (dir_ / "report.json").string() + " " + dataDir();
+    struct Case {
+        const char* end;
+        std::string line;
+    };
+    for (const Case& c : {Case{"a script's quit", windowed(outputs + " --input " + file("quit.txt", "5 quit\n"))},
+                          Case{"SIGTERM", windowed(outputs) + " & p=$!; sleep 3; kill -TERM $p; wait $p"},
+                          Case{"SIGINT", windowed(outputs) + " & p=$!; sleep 3; kill -INT $p; wait $p"}}) {
+        std::filesystem::remove(dir_ / "shot.png");
+        std::filesystem::remove(dir_ / "report.json");
+        const RunResult r = onScreen(c.line);
+        EXPECT_EQ(r.exitCode, 0) << c.end << "\n" << r.out;
+        EXPECT_EQ(picture(r.out).width, 1280) << c.end;
+        EXPECT_TRUE(report("report.json").contains("frames")) << c.end;
+    }
+}
+
+TEST_F(WindowTest, AShotThatCannotBeSavedFailsTheRun) {
+    const RunResult r = onScreen(windowed("--scene 1 --frames 2 --screenshot /nonexistent/shot.png " + dataDir()));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("vextral: the screenshot was not saved to /nonexistent/shot.png"), std::string::npos) << r.out;
+}
+
+TEST_F(WindowTest, WithoutADisplayTheWindowSaysSoUnlessAnOffScreenDriverIsChosen) {
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY " + windowed("--scene 1 --frames 3 " + dataDir());
+    const RunResult none = runShell("timeout 60 " + run + " 2>&1");
+    EXPECT_EQ(none.exitCode, 2) << none.out;
+    EXPECT_NE(none.out.find("vextral: no display to open a window on; run with --headless"), std::string::npos) << none.out;
+    const RunResult chosen = runShell("SDL_VIDEODRIVER=offscreen timeout 60 " + run + " 2>&1");
+    EXPECT_EQ(chosen.exitCode, 0) << chosen.out;
+    EXPECT_NE(chosen.out.find("window: 3 frames"), std::string::npos) << chosen.out;
+}
+
+TEST_F(WindowTest, AScriptPlaysTheSameRunInAWindowAsHeadlessAtThePaceOfRealTime) {
+    // Start, walk right, jump, turn left: enough for the player to end somewhere else than it started.
+    const std::string script = file("walk.txt", "30 click start_btn\n40 key right down\n100 key right up\n"
+                                                "110 key space press\n130 axis \"Joypad Left-Right\" -1\n");
+    const std::string run = "--scene 1 --seed 9 --seconds 2.5 --input " + script + " " + dataDir();
+    ASSERT_EQ(testing_support::vextral("--headless " + run + " --report " + (dir_ / "headless.json").string()).exitCode, 0);
+    const auto started = std::chrono::steady_clock::now();
+    const RunResult window = onScreen(windowed("--width 1920 --height 1080 " + run + " --report " + (dir_ / "window.json").string()));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(window.exitCode, 0) << window.out;
+    nlohmann::json headless = report("headless.json"), inWindow = report("window.json");
+    EXPECT_EQ(inWindow["frames"], 150);
+    EXPECT_NE(headless["player"]["position"][0], 0.0);
+    // Frames of 1/60 s at the pace of real time: 150 of them take 2.5 s at least.
+    EXPECT_GE(took.count(), 2.5);
+    headless.erase("realTime");
+    inWindow.erase("realTime");
+    EXPECT_EQ(headless.dump(2), inWindow.dump(2));
+}
+
+TEST_F(WindowTest, SecondsCountTheRunNotTheHeldGameClockAndTheSettingsCapTheFrameRate) {
+    // The start panel holds the game clock at 0, yet the run ends after its second. The settings ask
+    // for 60 frames a second, which no frame outruns, while nothing paces the frames to the display.
+    const RunResult r = onScreen(windowed("--scene 1 --seconds 1 --report " + (dir_ / "report.json").string() + " " + dataDir()));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const nlohmann::json out = report("report.json");
+    EXPECT_EQ(out["time"], 0.0);
+    const double ran = out["realTime"].get<double>();
+    EXPECT_GE(ran, 1.0 - 1e-6);
+    EXPECT_LE(out["frames"].get<double>(), 60.0 * ran + 2) << "more frames than the target frame rate allows";
 }
 
 }  // namespace
