@@ -9,6 +9,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Widgets.h"
+#include "game/audio/AudioPrefs.h"
 #include "game/audio/GlobalAudioPlayer.h"
 #include "game/meta/SavedKeys.h"
 
@@ -25,9 +26,6 @@ namespace {
     GameManager1::sound_volume = GameManager1::music_volume = 0;
 });
 }  // namespace
-
-bool musicMuted(const engine::PrefStore& prefs) { return prefs.getString(keys::music, "no") == "yes"; }
-bool soundMuted(const engine::PrefStore& prefs) { return prefs.getString(keys::sound, "no") == "yes"; }
 
 void GameManager1::onCreate() {
     isMusicMute = musicMuted(world().prefs());
@@ -46,11 +44,19 @@ void AudioPause::apply() {
     if (!audio) return;
     if (!isMusic) {
         audio->mute = GameManager1::isSoundMute;
-        audio->volume = GameManager1::sound_volume = prefs.getFloat(keys::sound_value);
+        GameManager1::sound_volume = prefs.getFloat(keys::sound_value);
     } else {
         audio->mute = GameManager1::isMusicMute;
-        audio->volume = GameManager1::music_volume = prefs.getFloat(keys::music_value);
+        GameManager1::music_volume = prefs.getFloat(keys::music_value);
     }
+    followVolume();
+}
+
+void AudioPause::followVolume() {
+    // A source on the group of its kind hears the setting through the group: applying it here too
+    // would square it.
+    if (audio && audio->outputGroup != (isMusic ? musicGroup : sfxGroup))
+        audio->volume = world().prefs().getFloat(isMusic ? keys::music_value : keys::sound_value);
 }
 
 void AudioPause::onCreate() {
@@ -60,9 +66,7 @@ void AudioPause::onCreate() {
 
 void AudioPause::onStart() { apply(); }
 
-void AudioPause::onFrame() {
-    if (audio) audio->volume = world().prefs().getFloat(isMusic ? keys::music_value : keys::sound_value);
-}
+void AudioPause::onFrame() { followVolume(); }
 
 void AudioPause::change_in_audio_settings() {
     if (!audio) return;

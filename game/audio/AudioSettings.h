@@ -13,7 +13,6 @@
 namespace engine {
 class Image;
 class ParticleEmitter;
-class PrefStore;
 class Slider;
 template <class T>
 class TypeBuilder;
@@ -33,10 +32,8 @@ public:
     static void reflect(engine::TypeBuilder<GameManager1>&) {}
 };
 
-bool musicMuted(const engine::PrefStore& prefs);
-bool soundMuted(const engine::PrefStore& prefs);
-
-// Keeps one scene source at the music or the sound settings.
+// Keeps one scene source at the music or the sound settings (its volume only when it is not on the
+// group of its kind, which carries the volume already).
 class AudioPause : public engine::Component {
 public:
     bool isMusic = false;
@@ -51,6 +48,7 @@ public:
 
 private:
     void apply();
+    void followVolume();
 };
 
 // Keeps the sibling source muted by the "Music" or "Sound" switch; plays a victory jingle.

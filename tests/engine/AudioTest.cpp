@@ -129,6 +129,41 @@ TEST_F(AudioTest, OneShotsLayerOverThePlayAndFollowTheSourceVolume) {
     EXPECT_FLOAT_EQ(rec().plays().back().volume, 1.0f);
 }
 
+TEST_F(AudioTest, AMixerGroupScalesAndMutesEveryVoiceOnItSoundingOnesToo) {
+    AudioSource* song = source("song");
+    song->outputGroup = "Music";
+    song->loop = true;
+    song->volume = 0.5f;
+    AudioSource* other = source("other");
+    other->outputGroup = "SFX";
+    other->loop = true;
+    song->play();
+    other->play();
+    const auto voice = [&](const AudioSource* s) {
+        for (const auto& [id, p] : rec().sounding())
+            if (p.entity == s->entity().name()) return p;
+        ADD_FAILURE() << s->entity().name() << " is not sounding";
+        return engine::RecordingAudioBackend::Play{};
+    };
+    EXPECT_FLOAT_EQ(voice(song).volume, 0.5f) << "a group nobody set is at full volume";
+    AudioSystem::of(world()).setGroup("Music", {0.4f, false});
+    step();
+    EXPECT_FLOAT_EQ(voice(song).volume, 0.2f);
+    EXPECT_FLOAT_EQ(voice(other).volume, 1.0f) << "another group is left alone";
+    AudioSystem::of(world()).setGroup("Music", {0.4f, true});
+    step();
+    EXPECT_TRUE(voice(song).mute);
+    EXPECT_FALSE(song->mute) << "the group mutes the voice, not the source";
+    AudioSystem::of(world()).setGroup("Music", {1.0f, false});
+    step();
+    EXPECT_FALSE(voice(song).mute);
+    EXPECT_FLOAT_EQ(voice(song).volume, 0.5f);
+    AudioSystem::of(world()).setGroup("SFX", {0.25f, true});
+    other->playOneShot(resources().audioClip("Blip"));
+    EXPECT_TRUE(rec().plays().back().mute) << "a voice starts with its group's settings";
+    EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.25f);
+}
+
 TEST_F(AudioTest, InactiveOrDestroyedSourcesFallSilent) {
     AudioSource* a = source("a");
     AudioSource* b = source("b");
