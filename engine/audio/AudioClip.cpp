@@ -118,15 +118,36 @@ std::vector<std::uint8_t> encodeWav(const AudioClip& clip) {
     return out;
 }
 
-void Codec<AudioClipRef>::read(AudioClipRef& out, const Json& j, ReadContext& ctx) {
+namespace {
+
+// False when the clip is skipped: its file exists but cannot be used (the store has logged why).
+bool readClip(AudioClipRef& out, const Json& j, ReadContext& ctx) {
     out.reset();
-    if (j.is_null()) return;
+    if (j.is_null()) return true;
     std::string name;
     Codec<std::string>::read(name, j, ctx);
-    if (name.empty()) return;
-    if (!ctx.resources()) ctx.fail("sound clip '" + name + "' read without a resource store");
-    out = ctx.resources()->audioClip(name);
-    if (!out) ctx.fail("no usable sound clip named '" + name + "'");
+    if (name.empty()) return true;
+    Resources* resources = ctx.resources();
+    if (!resources) ctx.fail("sound clip '" + name + "' read without a resource store");
+    if (!resources->hasAudioClip(name)) ctx.fail("no sound clip named '" + name + "'");
+    out = resources->audioClip(name);
+    if (out) return true;
+    log::error(ctx.file() + ctx.pointer() + ": sound clip '" + name + "' is damaged and left out");
+    return false;
+}
+
+}  // namespace
+
+void Codec<AudioClipRef>::read(AudioClipRef& out, const Json& j, ReadContext& ctx) { readClip(out, j, ctx); }
+
+void Codec<std::vector<AudioClipRef>>::read(std::vector<AudioClipRef>& out, const Json& j, ReadContext& ctx) {
+    if (!j.is_array()) ctx.fail("expected an array, got " + jsonKindName(j));
+    out.clear();
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ReadContext::At at(ctx, i);
+        AudioClipRef clip;
+        if (readClip(clip, j[i], ctx)) out.push_back(std::move(clip));
+    }
 }
 
 }  // namespace engine

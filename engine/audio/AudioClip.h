@@ -32,10 +32,17 @@ std::optional<AudioClip> loadWav(const std::string& path, std::string name, std:
 // The bytes of a 16-bit PCM WAV file holding the clip (the sound tool writes these).
 std::vector<std::uint8_t> encodeWav(const AudioClip& clip);
 
-// In content: the clip's name, or null for none. An unknown name is a content error.
+// In content: the clip's name, or null for none. An unknown name is a content error (a typo); a clip
+// whose file exists but is damaged reads as none, logged, so one bad file does not fail what names it.
 template <>
 struct Codec<AudioClipRef> {
     static void read(AudioClipRef& out, const Json& j, ReadContext& ctx);
+};
+
+// A list of clips leaves a damaged one out and keeps the rest.
+template <>
+struct Codec<std::vector<AudioClipRef>> {
+    static void read(std::vector<AudioClipRef>& out, const Json& j, ReadContext& ctx);
 };
 
 }  // namespace engine

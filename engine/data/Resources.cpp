@@ -152,7 +152,9 @@ std::shared_ptr<const AudioClip> Resources::audioClip(std::string_view name) {
     std::string error;
     auto clip = loadWav(file->second.file, std::string(name), error);
     if (!clip) {
+        // Kept as none, so a damaged file is read and reported once however often it is named.
         log::error(file->second.file + ": " + error);
+        clips_.emplace(std::string(name), nullptr);
         return nullptr;
     }
     auto shared = std::make_shared<const AudioClip>(std::move(*clip));

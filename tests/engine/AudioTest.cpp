@@ -200,7 +200,7 @@ TEST_F(AudioTest, ContentNamesClipsAndUnknownOrBrokenClipsAreErrors) {
     EXPECT_EQ(rec().plays().size(), 1u);
     resources().addScene("bad", R"({"entities": [{"name": "m", "components": [{"type": "AudioSource", "fields": {"clip": "Nope"}}]}]})");
     EXPECT_FALSE(world().scenes().loadNow("bad"));
-    EXPECT_TRUE(log_.contains("/entities/0/components/0/fields/clip: no usable sound clip named 'Nope'")) << lastLogLine();
+    EXPECT_TRUE(log_.contains("/entities/0/components/0/fields/clip: no sound clip named 'Nope'")) << lastLogLine();
 
     const auto dir = std::filesystem::temp_directory_path() / ("vextral-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds" / "ui");
@@ -212,6 +212,21 @@ TEST_F(AudioTest, ContentNamesClipsAndUnknownOrBrokenClipsAreErrors) {
     EXPECT_FLOAT_EQ(files.audioClip("Good")->length(), 0.25f);
     EXPECT_FALSE(files.audioClip("Click"));
     EXPECT_TRUE(log_.contains("Click.wav: no format chunk")) << lastLogLine();
+
+    // Content naming clips: a damaged one is left out and logged, a name with no file is a typo.
+    engine::ReadContext ctx("list.json", &files);
+    std::vector<engine::AudioClipRef> clips;
+    engine::Codec<std::vector<engine::AudioClipRef>>::read(clips, engine::Json::parse(R"(["Good", "Click", null, "Good"])"), ctx);
+    ASSERT_EQ(clips.size(), 3u);
+    EXPECT_EQ(clips[0]->name, "Good");
+    EXPECT_FALSE(clips[1]) << "null stays a clip of none";
+    EXPECT_TRUE(log_.contains("list.json/1: sound clip 'Click' is damaged and left out")) << lastLogLine();
+    engine::AudioClipRef one;
+    engine::Codec<engine::AudioClipRef>::read(one, engine::Json("Click"), ctx);
+    EXPECT_FALSE(one);
+    EXPECT_EQ(log_.count("Click.wav: no format chunk"), 1u) << "a damaged file is read and reported once";
+    EXPECT_THROW(engine::Codec<std::vector<engine::AudioClipRef>>::read(clips, engine::Json::parse(R"(["Good", "Clik"])"), ctx),
+                 engine::ContentError);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,4 +1,9 @@
 // Named sounds, music and the scenes' sounds following the player's audio settings.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "GameWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -298,6 +303,37 @@ TEST_F(AudioGameTest, ManyParticlesBornInOneFramePlayOneSound) {
     EXPECT_EQ(playsOf("a"), 1u);
     step(3);
     EXPECT_EQ(playsOf("a"), 1u);
+}
+
+// The game's own content, with one clip of the sound table replaced by a damaged file.
+TEST(AudioContentTest, ADamagedClipOfTheSoundTableIsLeftOutAndEverySoundElsePlays) {
+    engine::resets::runAll();
+    game::registerGameTypes();
+    const auto dir = std::filesystem::temp_directory_path() / ("vextral-damaged-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(VEXTRAL_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "sounds" / "drop.wav", std::ios::binary | std::ios::trunc) << "RIFF....WAVEjunk";
+    engine::LogCapture log;
+    {
+        engine::Resources resources(dir);
+        auto prefs = engine::PrefStore::inMemory();
+        prefs->setFloat("sound_value", 1.0f);
+        engine::World world(resources, *prefs);
+        ASSERT_TRUE(world.spawn("AudioPlayer")) << (log.lines().empty() ? "" : log.lines().back().text);
+        EXPECT_TRUE(log.contains("drop.wav: no format chunk"));
+        EXPECT_TRUE(log.contains("AudioPlayer.json/components/1/fields/AudioList/1/clip/0: sound clip 'drop' is damaged and left out"));
+        auto& rec = *engine::AudioSystem::of(world).recording();
+        rec.clear();
+        GlobalAudioPlayer::PlaySFX("EnemyDeath");
+        GlobalAudioPlayer::PlaySFXAtPosition("PunchHit", {0, 0, 0});
+        ASSERT_EQ(rec.plays().size(), 2u);
+        EXPECT_EQ(rec.plays()[0].clip, "enemy_death");
+        EXPECT_TRUE(rec.plays()[1].clip == "punch_hit_1" || rec.plays()[1].clip == "punch_hit_2");
+        GlobalAudioPlayer::PlaySFX("Drop");
+        EXPECT_EQ(rec.plays().size(), 2u) << "the damaged sound is silent";
+        EXPECT_TRUE(log.contains("sound 'Drop' of 'AudioPlayer' has no clips"));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
