@@ -150,7 +150,7 @@ std::shared_ptr<const AudioClip> Resources::audioClip(std::string_view name) {
         return nullptr;
     }
     std::string error;
-    auto clip = loadWav(file->second.file, std::string(name), error);
+    auto clip = loadWavHeader(file->second.file, std::string(name), error);
     if (!clip) {
         // Kept as none, so a damaged file is read and reported once however often it is named.
         log::error(file->second.file + ": " + error);

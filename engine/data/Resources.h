@@ -51,7 +51,8 @@ public:
     template <class T>
     const T* asset(std::string_view name);
 
-    // A sound clip by name, read once; nullptr, with a log line naming the file, when missing or broken.
+    // A sound clip by name, its header read once (the samples stay in the file until a backend reads
+    // them); nullptr, with a log line naming the file, when missing or broken.
     std::shared_ptr<const AudioClip> audioClip(std::string_view name);
     bool hasAudioClip(std::string_view name) const { return sounds_.count(name) > 0 || clips_.count(name) > 0; }
 

@@ -208,8 +208,17 @@ TEST_F(AudioTest, ContentNamesClipsAndUnknownOrBrokenClipsAreErrors) {
     const auto good = engine::encodeWav(*tone("Good", 0.25f));
     std::ofstream(dir / "sounds" / "Good.wav", std::ios::binary).write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
     engine::Resources files(dir);
-    ASSERT_TRUE(files.audioClip("Good"));
-    EXPECT_FLOAT_EQ(files.audioClip("Good")->length(), 0.25f);
+    const engine::AudioClipRef loaded = files.audioClip("Good");
+    ASSERT_TRUE(loaded);
+    EXPECT_FLOAT_EQ(loaded->length(), 0.25f);
+    EXPECT_TRUE(loaded->samples.empty()) << "loading reads the header only";
+    std::string error;
+    auto samples = engine::readSamples(*loaded, error);
+    ASSERT_TRUE(samples) << error;
+    EXPECT_EQ(*samples, tone("Good", 0.25f)->samples) << "decoded on demand, as written";
+    std::filesystem::resize_file(dir / "sounds" / "Good.wav", 100);
+    EXPECT_FALSE(engine::readSamples(*loaded, error)) << "a file cut short after loading";
+    EXPECT_NE(error.find("Good.wav: cannot be read to the end of its samples"), std::string::npos) << error;
     EXPECT_FALSE(files.audioClip("Click"));
     EXPECT_TRUE(log_.contains("Click.wav: no format chunk")) << lastLogLine();
 
