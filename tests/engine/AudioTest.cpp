@@ -5,6 +5,7 @@
 
 #include "TestWorld.h"
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
