@@ -1,5 +1,7 @@
 #pragma once
-// The ears of the scene; the first active one is used, none means the main camera's place.
+// The ears of the scene; the first one still active (in the order they became active) is used, none
+// means the main camera's place. Each registers with the audio system while active, so the system
+// never searches the world for one.
 #include "engine/object/Component.h"
 
 namespace engine {
@@ -9,6 +11,8 @@ class TypeBuilder;
 
 class AudioListener : public Component {
 public:
+    void onActivate() override;
+    void onDeactivate() override;
     static void reflect(TypeBuilder<AudioListener>&) {}
 };
 

@@ -103,6 +103,12 @@ MixerGroup AudioSystem::group(std::string_view name) const {
     return it == groups_.end() ? MixerGroup{} : it->second;
 }
 
+void AudioSystem::addListener(AudioListener& listener) { listeners_.emplace_back(&listener); }
+
+void AudioSystem::removeListener(const AudioListener& listener) {
+    std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return l.get() == &listener || !l; });
+}
+
 void AudioSystem::endFrame(World& world) {
     const double now = world.time().realtimeAsDouble();
     std::erase_if(sounding_, [&](Sounding& s) {
@@ -122,8 +128,12 @@ void AudioSystem::endFrame(World& world) {
         return false;
     });
 
-    const AudioListener* listener = world.findComponent<AudioListener>();
-    const Entity* ears = listener ? &listener->entity() : nullptr;
+    const Entity* ears = nullptr;
+    for (const Ref<AudioListener>& listener : listeners_)
+        if (const AudioListener* l = listener.get()) {
+            ears = &l->entity();
+            break;
+        }
     if (!ears)
         if (const Camera* cam = Camera::main(world)) ears = &cam->entity();
     if (ears) backend_->setListener(ears->transform().position(), ears->transform().rotation());

@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class AudioListener;
 class AudioSource;
 
 struct MixerGroup {
@@ -41,6 +42,10 @@ public:
     void setGroup(std::string_view name, MixerGroup group);
     MixerGroup group(std::string_view name) const;
 
+    // Active listeners, kept by AudioListener itself; the first is the ears.
+    void addListener(AudioListener& listener);
+    void removeListener(const AudioListener& listener);
+
     void endFrame(World& world) override;
 
 private:
@@ -57,6 +62,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Sounding> sounding_;
     std::map<std::string, MixerGroup, std::less<>> groups_;
+    std::vector<Ref<AudioListener>> listeners_;
     std::uint64_t nextVoice_ = 1;
 };
 

@@ -193,6 +193,23 @@ TEST_F(AudioTest, TheListenerIsTheFirstListenerOrTheMainCamera) {
     ears->transform().setPosition({1, 1, 1});
     step();
     EXPECT_EQ(rec().listener(), (engine::Vec3{1, 1, 1}));
+    engine::Entity* later = world().createEntity("later");
+    later->addComponent<engine::AudioListener>();
+    later->transform().setPosition({5, 5, 5});
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{1, 1, 1})) << "the first active listener keeps the ears";
+    ears->setActive(false);
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{5, 5, 5}));
+    ears->setActive(true);
+    world().destroy(later);
+    step();
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{1, 1, 1})) << "back to the one active again";
+    world().destroy(ears);
+    step();
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{0, 2, 10})) << "with none left, the main camera";
 }
 
 TEST_F(AudioTest, ContentNamesClipsAndUnknownOrBrokenClipsAreErrors) {
