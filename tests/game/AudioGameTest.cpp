@@ -10,7 +10,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/AudioPlayer.h"
-#include "game/audio/AudioSettings.h"
+#include "game/audio/GameManager1.h"
 #include "game/audio/GlobalAudioPlayer.h"
 
 namespace {
