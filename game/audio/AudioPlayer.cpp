@@ -59,10 +59,9 @@ void AudioPlayer::onCreate() {
     GlobalAudioPlayer::audioPlayer = this;
     source = getComponent<engine::AudioSource>();
     if (source) source->outputGroup = sfxGroup;
-    if (const GameSettings* settings = world().resources().asset<GameSettings>(GameSettings::assetName)) {
+    // The asset's effect volume is not read: the stored one replaces it before any effect plays.
+    if (const GameSettings* settings = world().resources().asset<GameSettings>(GameSettings::assetName))
         musicVolume = settings->MusicVolume;
-        sfxVolume = settings->SFXVolume;
-    }
     followSettings();
 }
 
