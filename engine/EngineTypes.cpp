@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/Collider.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"

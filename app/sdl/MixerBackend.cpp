@@ -27,10 +27,20 @@ MixerBackend::~MixerBackend() {
 
 Mix_Chunk* MixerBackend::chunk(const engine::AudioClipRef& clip) {
     if (auto it = chunks_.find(clip.get()); it != chunks_.end()) return it->second.second;
-    // The mixer converts a WAV image in memory to the device's format.
-    const auto bytes = engine::encodeWav(*clip);
-    Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-    if (!c) engine::log::warning("cannot play '" + clip->name + "': " + Mix_GetError());
+    // Decoded here, on the clip's first play: content loading reads headers only. The mixer converts a
+    // WAV image in memory to the device's format.
+    std::string error;
+    auto samples = engine::readSamples(*clip, error);
+    Mix_Chunk* c = nullptr;
+    if (samples) {
+        engine::AudioClip pcm = *clip;
+        pcm.samples = std::move(*samples);
+        pcm.inFile.reset();
+        const auto bytes = engine::encodeWav(pcm);
+        c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!c) error = Mix_GetError();
+    }
+    if (!c) engine::log::warning("cannot play '" + clip->name + "': " + error);
     chunks_.emplace(clip.get(), std::make_pair(clip, c));
     return c;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sound through SDL_mixer: each voice plays on a mixer channel, placed by its angle and distance from
-// the listener when it is spatial. Clips are converted to the device's format once and kept.
+// the listener when it is spatial. A clip is decoded and converted to the device's format on its first
+// play, and kept.
 #include <map>
 #include <memory>
 

@@ -4,6 +4,7 @@
 // reaches back into the world.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -17,10 +18,10 @@ struct Voice {
     std::uint64_t id = 0;
     AudioClipRef clip;
     std::string entity;  // the source's entity, for records and logs
-    float volume = 1;    // source volume, times the one-shot's scale
+    float volume = 1;    // source volume, times the one-shot's scale and its mixer group's volume
     float pitch = 1;
     bool loop = false;
-    bool mute = false;
+    bool mute = false;   // the source's mute or its mixer group's
     bool oneShot = false;
     float spatialBlend = 0;  // 0: plain stereo, 1: fully placed in the world
     float minDistance = 1, maxDistance = 500;
@@ -38,7 +39,8 @@ public:
     virtual void setListener(Vec3 position, Quat rotation) = 0;
 };
 
-// Keeps every start, for tests and the headless report; the oldest go once the cap is reached.
+// Keeps every start, for tests and the headless report (the oldest go once the cap is reached), and
+// what each sounding voice is like now, so a change to a playing sound can be seen.
 class RecordingAudioBackend : public AudioBackend {
 public:
     struct Play {
@@ -55,11 +57,13 @@ public:
     static constexpr std::size_t cap = 100000;
 
     void start(const Voice& v) override;
-    void update(const Voice&) override { ++updates_; }
-    void stop(std::uint64_t) override { ++stops_; }
+    void update(const Voice& v) override;
+    void stop(std::uint64_t voiceId) override;
     void setListener(Vec3 position, Quat) override { listener_ = position; }
 
     const std::deque<Play>& plays() const { return plays_; }
+    // The voices sounding now, by id, as last started or updated.
+    const std::map<std::uint64_t, Play>& sounding() const { return sounding_; }
     std::size_t stops() const { return stops_; }
     std::size_t updates() const { return updates_; }
     Vec3 listener() const { return listener_; }
@@ -67,6 +71,7 @@ public:
 
 private:
     std::deque<Play> plays_;
+    std::map<std::uint64_t, Play> sounding_;
     std::size_t stops_ = 0, updates_ = 0;
     Vec3 listener_;
 };

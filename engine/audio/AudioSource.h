@@ -36,10 +36,4 @@ public:
     static void reflect(TypeBuilder<AudioSource>& t);
 };
 
-// The ears of the scene; the first active one is used, none means the main camera's place.
-class AudioListener : public Component {
-public:
-    static void reflect(TypeBuilder<AudioListener>&) {}
-};
-
 }  // namespace engine

@@ -4,15 +4,32 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/render/Camera.h"
 
 namespace engine {
 
+namespace {
+RecordingAudioBackend::Play recordOf(const Voice& v) {
+    return {v.id,           v.clip ? v.clip->name : "", v.entity,      v.volume,   v.mute,     v.loop,
+            v.oneShot,      v.spatialBlend,             v.minDistance, v.outputGroup, v.position, v.startTime};
+}
+}  // namespace
+
 void RecordingAudioBackend::start(const Voice& v) {
     if (plays_.size() == cap) plays_.pop_front();
-    plays_.push_back({v.id, v.clip ? v.clip->name : "", v.entity, v.volume, v.mute, v.loop, v.oneShot, v.spatialBlend,
-                      v.minDistance, v.outputGroup, v.position, v.startTime});
+    plays_.push_back(recordOf(v));
+    sounding_.insert_or_assign(v.id, plays_.back());
+}
+
+void RecordingAudioBackend::update(const Voice& v) {
+    ++updates_;
+    sounding_.insert_or_assign(v.id, recordOf(v));
+}
+
+void RecordingAudioBackend::stop(std::uint64_t voiceId) {
+    ++stops_;
+    sounding_.erase(voiceId);
 }
 
 AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<RecordingAudioBackend>()) {}
@@ -24,13 +41,14 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 Voice AudioSystem::snapshot(const AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot) const {
+    const MixerGroup bus = group(source.outputGroup);
     Voice v;
     v.clip = clip;
     v.entity = source.entity().name();
-    v.volume = std::clamp(source.volume, 0.0f, 1.0f) * std::max(volumeScale, 0.0f);
+    v.volume = std::clamp(source.volume, 0.0f, 1.0f) * std::max(volumeScale, 0.0f) * std::clamp(bus.volume, 0.0f, 1.0f);
     v.pitch = source.pitch;
     v.loop = !oneShot && source.loop;
-    v.mute = source.mute;
+    v.mute = source.mute || bus.mute;
     v.oneShot = oneShot;
     v.spatialBlend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
     v.minDistance = source.minDistance;
@@ -72,6 +90,24 @@ bool AudioSystem::isPlaying(const AudioSource& source) const {
                        [&](const Sounding& s) { return s.source.get() == &source && s.endsAt > now; });
 }
 
+void AudioSystem::setGroup(std::string_view name, MixerGroup group) {
+    if (auto it = groups_.find(name); it != groups_.end())
+        it->second = group;
+    else
+        groups_.emplace(std::string(name), group);
+}
+
+MixerGroup AudioSystem::group(std::string_view name) const {
+    auto it = groups_.find(name);
+    return it == groups_.end() ? MixerGroup{} : it->second;
+}
+
+void AudioSystem::addListener(AudioListener& listener) { listeners_.emplace_back(&listener); }
+
+void AudioSystem::removeListener(const AudioListener& listener) {
+    std::erase_if(listeners_, [&](const Ref<AudioListener>& l) { return l.get() == &listener || !l; });
+}
+
 void AudioSystem::endFrame(World& world) {
     const double now = world.time().realtimeAsDouble();
     std::erase_if(sounding_, [&](Sounding& s) {
@@ -91,10 +127,13 @@ void AudioSystem::endFrame(World& world) {
         return false;
     });
 
-    const AudioListener* listener = world.findComponent<AudioListener>();
-    const Entity* ears = listener ? &listener->entity() : nullptr;
-    if (!ears)
-        if (const Camera* cam = Camera::main(world)) ears = &cam->entity();
+    const Entity* ears = nullptr;
+    for (const Ref<AudioListener>& listener : listeners_)
+        if (const AudioListener* l = listener.get()) {
+            ears = &l->entity();
+            break;
+        }
+    // Without a listener the ears stay where they last were: scenes give their camera one.
     if (ears) backend_->setListener(ears->transform().position(), ears->transform().rotation());
 }
 

@@ -2,8 +2,13 @@
 // Tracks every sounding voice and keeps the backend in step: starts on play, the changes of volume,
 // mute, pitch and position at the end of each frame, stops when a clip ends, its source stops, goes
 // inactive or is destroyed. Without a backend set it records (headless runs, tests).
+// Mixer groups, named by the sources' outputGroup, scale and mute every voice on them, sounding ones
+// included (from the end of the frame the group changes in).
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -11,7 +16,13 @@
 
 namespace engine {
 
+class AudioListener;
 class AudioSource;
+
+struct MixerGroup {
+    float volume = 1;  // 0..1
+    bool mute = false;
+};
 
 class AudioSystem : public WorldSystem {
 public:
@@ -26,6 +37,14 @@ public:
     void play(AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot);
     void stop(const AudioSource& source);
     bool isPlaying(const AudioSource& source) const;
+
+    // A group nobody has set is at full volume, unmuted; so is the master (the empty name).
+    void setGroup(std::string_view name, MixerGroup group);
+    MixerGroup group(std::string_view name) const;
+
+    // Active listeners, kept by AudioListener itself; the first is the ears.
+    void addListener(AudioListener& listener);
+    void removeListener(const AudioListener& listener);
 
     void endFrame(World& world) override;
 
@@ -42,6 +61,8 @@ private:
     World& world_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<Sounding> sounding_;
+    std::map<std::string, MixerGroup, std::less<>> groups_;
+    std::vector<Ref<AudioListener>> listeners_;
     std::uint64_t nextVoice_ = 1;
 };
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Text.h"
 #include "engine/data/Codec.h"
 #include "engine/data/ContentJson.h"
@@ -135,27 +134,9 @@ void Resources::addController(std::string name, std::string jsonText) {
     controllers_[name] = Entry{"<controller " + name + ">", std::move(jsonText), std::nullopt};
 }
 
-void Resources::addAudioClip(std::shared_ptr<const AudioClip> clip) {
-    const std::string name = clip->name;
-    clips_[name] = std::move(clip);
-}
-
-std::shared_ptr<const AudioClip> Resources::audioClip(std::string_view name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-    auto file = sounds_.find(name);
-    if (file == sounds_.end()) {
-        log::error("no sound clip named " + text::quote(name));
-        return nullptr;
-    }
-    std::string error;
-    auto clip = loadWav(file->second.file, std::string(name), error);
-    if (!clip) {
-        log::error(file->second.file + ": " + error);
-        return nullptr;
-    }
-    auto shared = std::make_shared<const AudioClip>(std::move(*clip));
-    clips_.emplace(std::string(name), shared);
-    return shared;
+const std::string* Resources::soundFile(std::string_view name) const {
+    auto it = sounds_.find(name);
+    return it == sounds_.end() ? nullptr : &it->second.file;
 }
 
 void Resources::addAsset(std::string name, std::string jsonText) {

@@ -24,8 +24,6 @@
 
 namespace engine {
 
-struct AudioClip;
-
 class Resources {
 public:
     Resources() = default;  // empty; tests add content by text
@@ -51,16 +49,30 @@ public:
     template <class T>
     const T* asset(std::string_view name);
 
-    // A sound clip by name, read once; nullptr, with a log line naming the file, when missing or broken.
-    std::shared_ptr<const AudioClip> audioClip(std::string_view name);
-    bool hasAudioClip(std::string_view name) const { return sounds_.count(name) > 0 || clips_.count(name) > 0; }
+    // The file of a sound clip (sounds/**/NAME.wav); nullptr when there is none. The audio layer reads it.
+    const std::string* soundFile(std::string_view name) const;
+
+    // Objects the layers above make from content (decoded clips), kept under their type and name so each
+    // is made once; a null object records content that could not be used.
+    template <class T>
+    bool isCached(std::string_view name) const {
+        return objects_.count(objectKey(typeid(T), name)) > 0;
+    }
+    template <class T>
+    std::shared_ptr<const T> cached(std::string_view name) const {
+        auto it = objects_.find(objectKey(typeid(T), name));
+        return it == objects_.end() ? nullptr : std::static_pointer_cast<const T>(it->second);
+    }
+    template <class T>
+    void cache(std::string_view name, std::shared_ptr<const T> object) {
+        objects_[objectKey(typeid(T), name)] = std::move(object);
+    }
 
     // Content given as text (tests, tools). Replaces an entry of the same name.
     void addTemplate(std::string name, std::string jsonText);
     void addScene(std::string name, std::string jsonText);
     void addAsset(std::string name, std::string jsonText);
     void addController(std::string name, std::string jsonText);
-    void addAudioClip(std::shared_ptr<const AudioClip> clip);
 
 private:
     struct Entry {
@@ -77,7 +89,8 @@ private:
     std::filesystem::path contentDir_;
     std::vector<std::string> buildList_;
     Table templates_, scenes_, assets_, controllers_, sounds_;
-    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips_;
+    static std::string objectKey(std::type_index type, std::string_view name) { return type.name() + std::string(":") + std::string(name); }
+    std::map<std::string, std::shared_ptr<const void>> objects_;
     struct CachedAsset {
         std::type_index type;
         std::shared_ptr<void> object;

@@ -1,5 +1,6 @@
 #include "game/audio/AudioPlayer.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resets.h"
@@ -7,6 +8,7 @@
 #include "engine/data/Resources.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/audio/AudioPrefs.h"
 #include "game/audio/GlobalAudioPlayer.h"
 #include "game/core/GameSettings.h"
 #include "game/enemies/TimeToLive.h"
@@ -56,15 +58,19 @@ void AudioPlayer::reflect(engine::TypeBuilder<AudioPlayer>& t) {
 void AudioPlayer::onCreate() {
     GlobalAudioPlayer::audioPlayer = this;
     source = getComponent<engine::AudioSource>();
-    if (const GameSettings* settings = world().resources().asset<GameSettings>(GameSettings::assetName)) {
+    if (source) source->outputGroup = sfxGroup;
+    // The asset's effect volume is not read: the stored one replaces it before any effect plays.
+    if (const GameSettings* settings = world().resources().asset<GameSettings>(GameSettings::assetName))
         musicVolume = settings->MusicVolume;
-        sfxVolume = settings->SFXVolume;
-    }
+    followSettings();
 }
 
-void AudioPlayer::readEffectVolume() {
+// Every frame, so a setting changed anywhere reaches the sounds already playing by the frame's end.
+void AudioPlayer::onFrame() { followSettings(); }
+
+void AudioPlayer::followSettings() {
     sfxVolume = world().prefs().getFloat(keys::sound_value);
-    if (source) source->volume = sfxVolume;
+    applyAudioSettings(world().prefs(), engine::AudioSystem::of(world()));
 }
 
 engine::AudioClipRef AudioPlayer::pickVariant(const AudioItem& item) const {
@@ -76,7 +82,9 @@ engine::AudioClipRef AudioPlayer::pickVariant(const AudioItem& item) const {
 }
 
 void AudioPlayer::playSFX(const std::string& name) {
-    readEffectVolume();
+    followSettings();
+    // Each request starts at the full effect volume; the effects group scales it by the setting.
+    if (source) source->volume = 1.0f;
     bool found = false;
     for (const AudioItem& item : AudioList) {
         if (item.name != name) continue;
@@ -84,7 +92,7 @@ void AudioPlayer::playSFX(const std::string& name) {
         const engine::AudioClipRef clip = pickVariant(item);
         if (!source) continue;
         if (clip) source->playOneShot(clip, 1.0f);
-        source->volume = item.volume * sfxVolume;
+        source->volume = item.volume;
         source->loop = item.loop;
     }
     if (!found) engine::log::info("no sfx found with name: " + name);
@@ -95,7 +103,7 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, engine::Vec3 worldP
 }
 
 void AudioPlayer::playSFXAtPosition(const std::string& name, engine::Vec3 worldPosition, engine::Entity* parent) {
-    readEffectVolume();
+    followSettings();
     const float now = world().time().time();
     bool found = false;
     for (AudioItem& item : AudioList) {
@@ -112,8 +120,8 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, engine::Vec3 worldP
         s->clip = clip;
         s->spatialBlend = 1.0f;
         s->minDistance = 4.0f;
-        s->volume = item.volume * sfxVolume;
-        if (source) s->outputGroup = source->outputGroup;
+        s->volume = item.volume;
+        s->outputGroup = sfxGroup;
         s->loop = item.loop;
         s->play();
         if (!item.loop && clip) sound->addComponent<TimeToLive>()->LifeTime = clip->length();
@@ -122,9 +130,11 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, engine::Vec3 worldP
 }
 
 void AudioPlayer::playMusic(const std::string& name) {
+    followSettings();
     // The entity comes first, so an unknown name leaves a silent one, as it always has.
     engine::Entity* music = world().createEntity("Music");
     auto* s = music->addComponent<engine::AudioSource>();
+    s->outputGroup = musicGroup;
     for (const AudioItem& item : AudioList) {
         if (item.name != name) continue;
         s->clip = item.clip.empty() ? nullptr : item.clip.front();

@@ -1,7 +1,9 @@
 #pragma once
 // The level's named-sound player: a table of named sounds, each with recorded variants. Effects play on
 // the shared source or, placed in the world, on a sound entity of their own that removes itself when the
-// clip ends; music plays on a new "Music" entity.
+// clip ends; music plays on a new "Music" entity. Effects go to the "SFX" mixer group and music to the
+// "Music" one, which the player keeps at the stored mutes and volumes: heard effect volume = item volume
+// x "sound_value", music = item volume x the settings asset's music volume x "music_value".
 #include <string>
 #include <vector>
 
@@ -38,7 +40,7 @@ public:
     std::vector<AudioItem> AudioList;
     engine::Ref<engine::AudioSource> source;
     float musicVolume = 1.0f;
-    float sfxVolume = 1.0f;
+    float sfxVolume = 1.0f;  // the stored effect volume, as last read
 
     void playSFX(const std::string& name);
     void playSFXAtPosition(const std::string& name, engine::Vec3 worldPosition, engine::Entity* parent);
@@ -46,10 +48,11 @@ public:
     void playMusic(const std::string& name);
 
     void onCreate() override;
+    void onFrame() override;
     static void reflect(engine::TypeBuilder<AudioPlayer>& t);
 
 private:
-    void readEffectVolume();
+    void followSettings();
     // A variant of the item's clips, or nothing for an item without clips (a content error, logged).
     engine::AudioClipRef pickVariant(const AudioItem& item) const;
 };

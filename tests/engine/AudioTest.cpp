@@ -5,6 +5,7 @@
 
 #include "TestWorld.h"
 #include "engine/EngineTypes.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Camera.h"
@@ -60,13 +61,13 @@ class AudioTest : public testing_support::WorldTest {
 protected:
     AudioTest() {
         engine::registerEngineTypes();
-        resources().addAudioClip(tone("Blip", 0.5f));
-        resources().addAudioClip(tone("Hum", 2.0f));
+        engine::addClip(resources(), tone("Blip", 0.5f));
+        engine::addClip(resources(), tone("Hum", 2.0f));
     }
     engine::RecordingAudioBackend& rec() { return *AudioSystem::of(world()).recording(); }
     AudioSource* source(const std::string& name = "speaker") {
         auto* s = world().createEntity(name)->addComponent<AudioSource>();
-        s->clip = resources().audioClip("Hum");
+        s->clip = engine::loadClip(resources(), "Hum");
         return s;
     }
 };
@@ -113,20 +114,55 @@ TEST_F(AudioTest, ClipsEndAfterTheirLengthInRealTimeAndLoopsDoNot) {
 TEST_F(AudioTest, OneShotsLayerOverThePlayAndFollowTheSourceVolume) {
     AudioSource* s = source();
     s->play();
-    s->playOneShot(resources().audioClip("Blip"), 0.5f);
-    s->playOneShot(resources().audioClip("Blip"));
+    s->playOneShot(engine::loadClip(resources(), "Blip"), 0.5f);
+    s->playOneShot(engine::loadClip(resources(), "Blip"));
     EXPECT_EQ(rec().plays().size(), 3u);
     EXPECT_FLOAT_EQ(rec().plays()[1].volume, 0.5f);
     EXPECT_TRUE(rec().plays()[1].oneShot);
     s->play();  // restarts its own clip, the one-shots go on
     EXPECT_EQ(rec().stops(), 3u) << "play() stops the source's voices first";
-    s->playOneShot(resources().audioClip("Blip"), 0.5f);
+    s->playOneShot(engine::loadClip(resources(), "Blip"), 0.5f);
     s->volume = 0.2f;
     step();
     EXPECT_EQ(rec().updates(), 2u);
     s->volume = 5;  // clamped, as a mixer would
     s->play();
     EXPECT_FLOAT_EQ(rec().plays().back().volume, 1.0f);
+}
+
+TEST_F(AudioTest, AMixerGroupScalesAndMutesEveryVoiceOnItSoundingOnesToo) {
+    AudioSource* song = source("song");
+    song->outputGroup = "Music";
+    song->loop = true;
+    song->volume = 0.5f;
+    AudioSource* other = source("other");
+    other->outputGroup = "SFX";
+    other->loop = true;
+    song->play();
+    other->play();
+    const auto voice = [&](const AudioSource* s) {
+        for (const auto& [id, p] : rec().sounding())
+            if (p.entity == s->entity().name()) return p;
+        ADD_FAILURE() << s->entity().name() << " is not sounding";
+        return engine::RecordingAudioBackend::Play{};
+    };
+    EXPECT_FLOAT_EQ(voice(song).volume, 0.5f) << "a group nobody set is at full volume";
+    AudioSystem::of(world()).setGroup("Music", {0.4f, false});
+    step();
+    EXPECT_FLOAT_EQ(voice(song).volume, 0.2f);
+    EXPECT_FLOAT_EQ(voice(other).volume, 1.0f) << "another group is left alone";
+    AudioSystem::of(world()).setGroup("Music", {0.4f, true});
+    step();
+    EXPECT_TRUE(voice(song).mute);
+    EXPECT_FALSE(song->mute) << "the group mutes the voice, not the source";
+    AudioSystem::of(world()).setGroup("Music", {1.0f, false});
+    step();
+    EXPECT_FALSE(voice(song).mute);
+    EXPECT_FLOAT_EQ(voice(song).volume, 0.5f);
+    AudioSystem::of(world()).setGroup("SFX", {0.25f, true});
+    other->playOneShot(engine::loadClip(resources(), "Blip"));
+    EXPECT_TRUE(rec().plays().back().mute) << "a voice starts with its group's settings";
+    EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.25f);
 }
 
 TEST_F(AudioTest, InactiveOrDestroyedSourcesFallSilent) {
@@ -144,19 +180,32 @@ TEST_F(AudioTest, InactiveOrDestroyedSourcesFallSilent) {
     EXPECT_EQ(rec().stops(), 2u);
 }
 
-TEST_F(AudioTest, TheListenerIsTheFirstListenerOrTheMainCamera) {
+TEST_F(AudioTest, TheListenerIsTheFirstActiveListener) {
     rec().clear();  // the audio system exists from here on
-    engine::Entity* cam = world().createEntity("cam");
-    cam->setTag(engine::Name("MainCamera"));
-    cam->addComponent<engine::Camera>();
-    cam->transform().setPosition({0, 2, 10});
     step();
-    EXPECT_EQ(rec().listener(), (engine::Vec3{0, 2, 10}));
+    EXPECT_EQ(rec().listener(), (engine::Vec3{0, 0, 0})) << "no listener: the ears stay at the origin";
     engine::Entity* ears = world().createEntity("ears");
     ears->addComponent<engine::AudioListener>();
     ears->transform().setPosition({1, 1, 1});
     step();
     EXPECT_EQ(rec().listener(), (engine::Vec3{1, 1, 1}));
+    engine::Entity* later = world().createEntity("later");
+    later->addComponent<engine::AudioListener>();
+    later->transform().setPosition({5, 5, 5});
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{1, 1, 1})) << "the first active listener keeps the ears";
+    ears->setActive(false);
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{5, 5, 5}));
+    ears->setActive(true);
+    world().destroy(later);
+    step();
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{1, 1, 1})) << "back to the one active again";
+    world().destroy(ears);
+    step();
+    step();
+    EXPECT_EQ(rec().listener(), (engine::Vec3{1, 1, 1})) << "with none left, the ears stay where they were";
 }
 
 TEST_F(AudioTest, ContentNamesClipsAndUnknownOrBrokenClipsAreErrors) {
@@ -165,7 +214,7 @@ TEST_F(AudioTest, ContentNamesClipsAndUnknownOrBrokenClipsAreErrors) {
     EXPECT_EQ(rec().plays().size(), 1u);
     resources().addScene("bad", R"({"entities": [{"name": "m", "components": [{"type": "AudioSource", "fields": {"clip": "Nope"}}]}]})");
     EXPECT_FALSE(world().scenes().loadNow("bad"));
-    EXPECT_TRUE(log_.contains("/entities/0/components/0/fields/clip: no usable sound clip named 'Nope'")) << lastLogLine();
+    EXPECT_TRUE(log_.contains("/entities/0/components/0/fields/clip: no sound clip named 'Nope'")) << lastLogLine();
 
     const auto dir = std::filesystem::temp_directory_path() / ("vextral-audio-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds" / "ui");
@@ -173,10 +222,34 @@ TEST_F(AudioTest, ContentNamesClipsAndUnknownOrBrokenClipsAreErrors) {
     const auto good = engine::encodeWav(*tone("Good", 0.25f));
     std::ofstream(dir / "sounds" / "Good.wav", std::ios::binary).write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
     engine::Resources files(dir);
-    ASSERT_TRUE(files.audioClip("Good"));
-    EXPECT_FLOAT_EQ(files.audioClip("Good")->length(), 0.25f);
-    EXPECT_FALSE(files.audioClip("Click"));
+    const engine::AudioClipRef loaded = engine::loadClip(files, "Good");
+    ASSERT_TRUE(loaded);
+    EXPECT_FLOAT_EQ(loaded->length(), 0.25f);
+    EXPECT_TRUE(loaded->samples.empty()) << "loading reads the header only";
+    std::string error;
+    auto samples = engine::readSamples(*loaded, error);
+    ASSERT_TRUE(samples) << error;
+    EXPECT_EQ(*samples, tone("Good", 0.25f)->samples) << "decoded on demand, as written";
+    std::filesystem::resize_file(dir / "sounds" / "Good.wav", 100);
+    EXPECT_FALSE(engine::readSamples(*loaded, error)) << "a file cut short after loading";
+    EXPECT_NE(error.find("Good.wav: cannot be read to the end of its samples"), std::string::npos) << error;
+    EXPECT_FALSE(engine::loadClip(files, "Click"));
     EXPECT_TRUE(log_.contains("Click.wav: no format chunk")) << lastLogLine();
+
+    // Content naming clips: a damaged one is left out and logged, a name with no file is a typo.
+    engine::ReadContext ctx("list.json", &files);
+    std::vector<engine::AudioClipRef> clips;
+    engine::Codec<std::vector<engine::AudioClipRef>>::read(clips, engine::Json::parse(R"(["Good", "Click", null, "Good"])"), ctx);
+    ASSERT_EQ(clips.size(), 3u);
+    EXPECT_EQ(clips[0]->name, "Good");
+    EXPECT_FALSE(clips[1]) << "null stays a clip of none";
+    EXPECT_TRUE(log_.contains("list.json/1: sound clip 'Click' is damaged and left out")) << lastLogLine();
+    engine::AudioClipRef one;
+    engine::Codec<engine::AudioClipRef>::read(one, engine::Json("Click"), ctx);
+    EXPECT_FALSE(one);
+    EXPECT_EQ(log_.count("Click.wav: no format chunk"), 1u) << "a damaged file is read and reported once";
+    EXPECT_THROW(engine::Codec<std::vector<engine::AudioClipRef>>::read(clips, engine::Json::parse(R"(["Good", "Clik"])"), ctx),
+                 engine::ContentError);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,11 +1,16 @@
 // Named sounds, music and the scenes' sounds following the player's audio settings.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "GameWorld.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/AudioPlayer.h"
-#include "game/audio/AudioSettings.h"
+#include "game/audio/GameManager1.h"
 #include "game/audio/GlobalAudioPlayer.h"
 
 namespace {
@@ -33,14 +38,22 @@ constexpr const char* playerScene = R"({"entities": [{"name": "Sounds", "compone
 class AudioGameTest : public testing_support::GameTest {
 protected:
     AudioGameTest() {
-        for (const char* name : {"a", "b", "song", "click", "jingle", "v0", "v1", "v2"}) resources().addAudioClip(clip(name));
+        for (const char* name : {"a", "b", "song", "click", "jingle", "v0", "v1", "v2"}) engine::addClip(resources(), clip(name));
     }
     engine::RecordingAudioBackend& rec() { return *engine::AudioSystem::of(world()).recording(); }
     engine::AudioSource& shared() { return *world().find("Sounds")->getComponent<engine::AudioSource>(); }
     void withPlayer() {
         world().prefs().setFloat("sound_value", 1.0f);
+        world().prefs().setFloat("music_value", 1.0f);
         loadScene("level", playerScene);
         rec().clear();
+    }
+    // The sounding voice of the clip, as the backend has it now.
+    engine::RecordingAudioBackend::Play voiceOf(const std::string& clipName) {
+        for (const auto& [id, voice] : rec().sounding())
+            if (voice.clip == clipName) return voice;
+        ADD_FAILURE() << clipName << " is not sounding";
+        return {};
     }
     std::size_t playsOf(const std::string& clipName) const {
         std::size_t n = 0;
@@ -66,8 +79,10 @@ TEST_F(AudioGameTest, EveryItemOfTheNamePlaysAndTheSharedSourceKeepsTheLastOnesS
     GlobalAudioPlayer::PlaySFX("Hit");
     EXPECT_EQ(playsOf("a"), 1u);
     EXPECT_EQ(playsOf("b"), 1u);
-    EXPECT_FLOAT_EQ(shared().volume, 0.8f * 0.5f);
+    EXPECT_FLOAT_EQ(shared().volume, 0.8f);
     EXPECT_TRUE(shared().loop);
+    step();
+    for (const auto& [id, voice] : rec().sounding()) EXPECT_FLOAT_EQ(voice.volume, 0.8f * 0.5f) << voice.clip;
     GlobalAudioPlayer::PlaySFX("");
     GlobalAudioPlayer::PlaySFX("Nope");
     EXPECT_TRUE(log_.contains("no sfx found with name: Nope"));
@@ -134,6 +149,75 @@ TEST_F(AudioGameTest, TheSettingsAssetSetsTheVolumeFactors) {
     EXPECT_FLOAT_EQ(player->musicVolume, 0.4f);
     GlobalAudioPlayer::PlayMusic("Music");
     EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.2f);
+}
+
+TEST_F(AudioGameTest, TheMusicMuteSilencesThePlayingTrackAndUnmutingBringsItBack) {
+    withPlayer();
+    GlobalAudioPlayer::PlayMusic("Music");
+    step();
+    EXPECT_FALSE(voiceOf("song").mute);
+    world().prefs().setString("Music", "yes");
+    step();
+    EXPECT_TRUE(voiceOf("song").mute);
+    GlobalAudioPlayer::PlayMusic("Music");
+    EXPECT_TRUE(rec().plays().back().mute) << "a track started while muted is silent from the start";
+    world().prefs().setString("Music", "no");
+    step();
+    for (const auto& [id, voice] : rec().sounding()) EXPECT_FALSE(voice.mute) << voice.clip;
+}
+
+TEST_F(AudioGameTest, MusicFollowsTheMusicVolumeWhilePlaying) {
+    withPlayer();
+    world().prefs().setFloat("music_value", 0.6f);
+    GlobalAudioPlayer::PlayMusic("Music");
+    EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.5f * 0.6f) << "item volume x music_value";
+    world().prefs().setFloat("music_value", 0.2f);
+    step();
+    EXPECT_FLOAT_EQ(voiceOf("song").volume, 0.5f * 0.2f);
+    world().prefs().setFloat("sound_value", 0.1f);
+    step();
+    EXPECT_FLOAT_EQ(voiceOf("song").volume, 0.5f * 0.2f) << "the effect volume is not the music's";
+}
+
+TEST_F(AudioGameTest, TheSoundMuteSilencesEffectsOnTheSharedSourceAndPlacedOnes) {
+    withPlayer();
+    world().prefs().setString("Sound", "yes");
+    GlobalAudioPlayer::PlaySFX("Hit");
+    GlobalAudioPlayer::PlaySFXAtPosition("Drop", {0, 0, 0});
+    ASSERT_EQ(rec().plays().size(), 3u);
+    for (const auto& p : rec().plays()) EXPECT_TRUE(p.mute) << p.entity << " " << p.clip;
+    world().prefs().setString("Sound", "no");
+    step();
+    ASSERT_FALSE(rec().sounding().empty());
+    for (const auto& [id, voice] : rec().sounding()) EXPECT_FALSE(voice.mute) << voice.entity << " " << voice.clip;
+    world().prefs().setString("Sound", "yes");
+    step();
+    for (const auto& [id, voice] : rec().sounding()) EXPECT_TRUE(voice.mute) << "muted while playing: " << voice.clip;
+}
+
+TEST_F(AudioGameTest, EffectsFollowTheSoundVolumeAlsoALoopingPlacedOne) {
+    loadScene("level", R"({"entities": [{"name": "Sounds", "components": [{"type": "AudioSource"},
+      {"type": "Brawlkit.AudioPlayer", "fields": {"AudioList": [{"name": "Hum", "volume": 0.5, "loop": true, "clip": ["a"]}]}}]}]})");
+    world().prefs().setFloat("sound_value", 0.8f);
+    GlobalAudioPlayer::PlaySFXAtPosition("Hum", {0, 0, 0});
+    EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.5f * 0.8f);
+    EXPECT_EQ(rec().plays().back().outputGroup, "SFX") << "effects are on the effects group whatever the shared source says";
+    world().prefs().setFloat("sound_value", 0.25f);
+    step();
+    EXPECT_FLOAT_EQ(voiceOf("a").volume, 0.5f * 0.25f);
+    world().prefs().setFloat("music_value", 0.0f);
+    step();
+    EXPECT_FLOAT_EQ(voiceOf("a").volume, 0.5f * 0.25f) << "the music volume is not the effects'";
+}
+
+TEST_F(AudioGameTest, AScenesFollowerOnTheGroupOfItsKindLeavesTheVolumeToTheGroup) {
+    world().prefs().setFloat("music_value", 0.5f);
+    loadScene("s", R"({"entities": [{"name": "Sounds", "components": [{"type": "AudioSource"}, {"type": "Brawlkit.AudioPlayer"}]},
+      {"name": "Loop", "components": [{"type": "AudioSource", "fields": {"clip": "song", "loop": true, "outputGroup": "Music"}},
+                                      {"type": "AudioPause", "fields": {"isMusic": true}}]}]})");
+    world().find("Loop")->getComponent<engine::AudioSource>()->play();
+    step();
+    EXPECT_FLOAT_EQ(voiceOf("song").volume, 0.5f) << "music_value once, not squared";
 }
 
 constexpr const char* settingsScene = R"({"entities": [
@@ -219,6 +303,37 @@ TEST_F(AudioGameTest, ManyParticlesBornInOneFramePlayOneSound) {
     EXPECT_EQ(playsOf("a"), 1u);
     step(3);
     EXPECT_EQ(playsOf("a"), 1u);
+}
+
+// The game's own content, with one clip of the sound table replaced by a damaged file.
+TEST(AudioContentTest, ADamagedClipOfTheSoundTableIsLeftOutAndEverySoundElsePlays) {
+    engine::resets::runAll();
+    game::registerGameTypes();
+    const auto dir = std::filesystem::temp_directory_path() / ("vextral-damaged-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(VEXTRAL_CONTENT_DIR, dir, std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "sounds" / "drop.wav", std::ios::binary | std::ios::trunc) << "RIFF....WAVEjunk";
+    engine::LogCapture log;
+    {
+        engine::Resources resources(dir);
+        auto prefs = engine::PrefStore::inMemory();
+        prefs->setFloat("sound_value", 1.0f);
+        engine::World world(resources, *prefs);
+        ASSERT_TRUE(world.spawn("AudioPlayer")) << (log.lines().empty() ? "" : log.lines().back().text);
+        EXPECT_TRUE(log.contains("drop.wav: no format chunk"));
+        EXPECT_TRUE(log.contains("AudioPlayer.json/components/1/fields/AudioList/1/clip/0: sound clip 'drop' is damaged and left out"));
+        auto& rec = *engine::AudioSystem::of(world).recording();
+        rec.clear();
+        GlobalAudioPlayer::PlaySFX("EnemyDeath");
+        GlobalAudioPlayer::PlaySFXAtPosition("PunchHit", {0, 0, 0});
+        ASSERT_EQ(rec.plays().size(), 2u);
+        EXPECT_EQ(rec.plays()[0].clip, "enemy_death");
+        EXPECT_TRUE(rec.plays()[1].clip == "punch_hit_1" || rec.plays()[1].clip == "punch_hit_2");
+        GlobalAudioPlayer::PlaySFX("Drop");
+        EXPECT_EQ(rec.plays().size(), 2u) << "the damaged sound is silent";
+        EXPECT_TRUE(log.contains("sound 'Drop' of 'AudioPlayer' has no clips"));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
