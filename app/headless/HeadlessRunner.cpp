@@ -25,10 +25,16 @@ int runHeadless(const Options& o) {
     const std::uint64_t frameLimit = session->frameLimit;
     const std::uint64_t seed = session->seed;
 
+    if (!world.loadFailure().empty()) {
+        std::fprintf(stderr, "vextral: %s\n", world.loadFailure().c_str());
+        return 2;
+    }
+
     const auto started = std::chrono::steady_clock::now();
     std::uint64_t frames = 0;
-    while (frames < frameLimit && !world.quitRequested() && !stopRequested()) {
+    while (frames < frameLimit && !world.quitRequested() && !stopRequested() && world.loadFailure().empty()) {
         world.runFrame(o.dt);
+        session->prefs->flushPending();
         ++frames;
     }
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -46,7 +52,12 @@ int runHeadless(const Options& o) {
 
     const nlohmann::json report = buildReport(world, frames);
     if (report.contains("player")) std::fprintf(summary, "player: %s\n", report["player"].dump().c_str());
-    return writeReport(o.report, report) ? 0 : 1;
+    if (!writeReport(o.report, report)) return 1;
+    if (!world.loadFailure().empty()) {
+        std::fprintf(stderr, "vextral: %s\n", world.loadFailure().c_str());
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace app

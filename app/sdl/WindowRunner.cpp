@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/LoadFailureScreen.h"
 #include "app/Session.h"
 #include "app/StopSignals.h"
 #include "app/headless/Report.h"
@@ -149,6 +150,7 @@ int runWindow(const Options& o) {
     const std::uint64_t frameLimit = fixedStep ? session->frameLimit : o.frames.value_or(0);
 
     bool fullscreen = o.fullscreen;
+    bool failureShown = false;
     std::uint64_t frames = 0;
     double frameSeconds = 0;
     FramePacer pacer;
@@ -162,7 +164,13 @@ int runWindow(const Options& o) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double dt = fixedStep ? o.dt : std::min(static_cast<double>(now - last) * tick, 0.25);
         last = now;
+        if (!world.loadFailure().empty() && !failureShown) {
+            std::fprintf(stderr, "vextral: %s\n", world.loadFailure().c_str());
+            showLoadFailure(world);
+            failureShown = true;
+        }
         world.runFrame(dt, [&] { renderer->draw(world, px.x, px.y); });
+        session->prefs->flushPending();
         SDL_GL_SwapWindow(w.window);
         frameSeconds += static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
         ++frames;
@@ -192,7 +200,7 @@ int runWindow(const Options& o) {
                     static_cast<double>(frames) / std::max(frameSeconds, 1e-9));
     engine::AudioSystem::of(world).setBackend(nullptr);  // the mixer closes before the window
     if (!writeReport(o.report, buildReport(world, frames))) code = 1;
-    return code;
+    return failureShown ? 2 : code;
 }
 
 }  // namespace app

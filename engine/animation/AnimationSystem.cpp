@@ -11,13 +11,9 @@ namespace engine {
 
 std::shared_ptr<const AnimatorController> AnimationSystem::controller(const std::string& name) {
     if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
-    std::shared_ptr<const AnimatorController> c;
-    try {
-        std::string file;
-        c = AnimatorController::read(world_.resources().controllerJson(name, file), file);
-    } catch (const ContentError& e) {
-        log::error(std::string("animation controller: ") + e.what());
-    }
+    std::string error;
+    auto c = AnimatorController::load(world_.resources(), name, error);
+    if (!c) log::error("animation controller: " + error);
     controllers_.emplace(name, c);  // a broken one is reported once
     return c;
 }

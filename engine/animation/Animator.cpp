@@ -16,8 +16,11 @@ template <>
 struct Codec<AnimatorControllerRef> {
     static void read(AnimatorControllerRef& out, const Json& j, ReadContext& ctx) {
         Codec<std::string>::read(out.name, j, ctx);
-        if (!out.name.empty() && ctx.resources() && !ctx.resources()->hasController(out.name))
-            ctx.fail("no animation controller named '" + out.name + "'");
+        if (out.name.empty() || !ctx.resources()) return;
+        if (!ctx.resources()->hasController(out.name)) ctx.fail("no animation controller named '" + out.name + "'");
+        // A broken controller is the referring content's error: a unit that cannot animate is not built.
+        std::string error;
+        if (!AnimatorController::load(*ctx.resources(), out.name, error)) ctx.fail(error);
     }
 };
 

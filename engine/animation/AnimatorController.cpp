@@ -5,6 +5,7 @@
 
 #include "engine/animation/BehaviourRegistry.h"
 #include "engine/data/Codec.h"
+#include "engine/data/Resources.h"
 
 namespace engine {
 
@@ -284,6 +285,20 @@ Vec3 PoseTrack::sample(float seconds) const {
             return Vec3::lerp(v0, v1, (seconds - t0) / (t1 - t0));
         }
     return keys.back().second;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::load(Resources& resources, std::string_view name,
+                                                                   std::string& error) {
+    if (auto kept = resources.cached<AnimatorController>(name)) return kept;
+    try {
+        std::string file;
+        auto controller = read(resources.controllerJson(name, file), file);
+        resources.cache<AnimatorController>(name, controller);
+        return controller;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return nullptr;
+    }
 }
 
 }  // namespace engine

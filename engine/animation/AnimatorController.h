@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +93,9 @@ class AnimatorController {
 public:
     // Reads a controller; throws ContentError naming the file and the JSON path.
     static std::shared_ptr<const AnimatorController> read(const nlohmann::json& doc, const std::string& file);
+    // The resource store's controller of that name, read once and kept there; nullptr with `error` set
+    // (file, JSON path and what is wrong) when it is missing or malformed.
+    static std::shared_ptr<const AnimatorController> load(Resources& resources, std::string_view name, std::string& error);
 
     const std::vector<AnimatorParam>& params() const { return params_; }
     const std::vector<AnimatorLayer>& layers() const { return layers_; }
