@@ -19,10 +19,10 @@ void AudioPause::apply() {
     if (!audio) return;
     if (!isMusic) {
         audio->mute = GameManager1::isSoundMute;
-        GameManager1::sound_volume = prefs.getFloat(keys::sound_value);
+        GameManager1::sound_volume = keys::readFloat(prefs, keys::sound_value);
     } else {
         audio->mute = GameManager1::isMusicMute;
-        GameManager1::music_volume = prefs.getFloat(keys::music_value);
+        GameManager1::music_volume = keys::readFloat(prefs, keys::music_value);
     }
     followVolume();
 }
@@ -31,7 +31,7 @@ void AudioPause::followVolume() {
     // A source on the group of its kind hears the setting through the group: applying it here too
     // would square it.
     if (audio && audio->outputGroup != (isMusic ? musicGroup : sfxGroup))
-        audio->volume = world().prefs().getFloat(isMusic ? keys::music_value : keys::sound_value);
+        audio->volume = keys::readFloat(world().prefs(), isMusic ? keys::music_value : keys::sound_value);
 }
 
 void AudioPause::onCreate() {

@@ -69,7 +69,7 @@ void AudioPlayer::onCreate() {
 void AudioPlayer::onFrame() { followSettings(); }
 
 void AudioPlayer::followSettings() {
-    sfxVolume = world().prefs().getFloat(keys::sound_value);
+    sfxVolume = keys::readFloat(world().prefs(), keys::sound_value);
     applyAudioSettings(world().prefs(), engine::AudioSystem::of(world()));
 }
 

@@ -6,12 +6,12 @@
 
 namespace game {
 
-bool musicMuted(const engine::PrefStore& prefs) { return prefs.getString(keys::music, "no") == "yes"; }
-bool soundMuted(const engine::PrefStore& prefs) { return prefs.getString(keys::sound, "no") == "yes"; }
+bool musicMuted(const engine::PrefStore& prefs) { return keys::readString(prefs, keys::music, "no") == "yes"; }
+bool soundMuted(const engine::PrefStore& prefs) { return keys::readString(prefs, keys::sound, "no") == "yes"; }
 
 void applyAudioSettings(const engine::PrefStore& prefs, engine::AudioSystem& audio) {
-    audio.setGroup(musicGroup, {prefs.getFloat(keys::music_value), musicMuted(prefs)});
-    audio.setGroup(sfxGroup, {prefs.getFloat(keys::sound_value), soundMuted(prefs)});
+    audio.setGroup(musicGroup, {keys::readFloat(prefs, keys::music_value), musicMuted(prefs)});
+    audio.setGroup(sfxGroup, {keys::readFloat(prefs, keys::sound_value), soundMuted(prefs)});
 }
 
 }  // namespace game
