@@ -18,6 +18,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/HealthBar.h"
 #include "game/core/HealthSystem.h"
+#include "game/core/health_bar_controller.h"
 #include "game/core/StateMachineFunctions.h"
 #include "game/core/UnitAnimator.h"
 #include "game/core/UnitState.h"

@@ -30,17 +30,4 @@ public:
     void onDeactivate() override;
     static void reflect(engine::TypeBuilder<HealthBar>& t);
 };
-
-// A stand-alone bar that scales its foreground from a value of 0 to 100.
-class health_bar_controller : public engine::Component {
-public:
-    engine::Ref<engine::Image> fg_image_bar;
-    engine::Ref<engine::Entity> fg_object;
-
-    void change_health(int health_value);
-
-    void onCreate() override;
-    static void reflect(engine::TypeBuilder<health_bar_controller>& t);
-};
-
 }  // namespace game

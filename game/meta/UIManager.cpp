@@ -8,29 +8,6 @@
 
 namespace game {
 
-void UIFader::reflect(engine::TypeBuilder<UIFader>& t) { t.field("img", &UIFader::img); }
-
-void UIFader::Fade(FADE direction, float duration, float delay) {
-    if (img) startSequence(fade(direction, duration, delay));
-}
-
-engine::Sequence UIFader::fade(FADE direction, float duration, float delay) {
-    co_await engine::wait_seconds(delay);
-    const float from = direction == FADE::FadeIn ? 1.0f : 0.0f;
-    const float to = 1.0f - from;
-    if (!img) co_return;
-    img->setEnabled(true);
-    img->color.a = from;
-    for (float t = 0; t < 1;) {
-        co_await engine::next_frame();
-        t += duration > 0 ? world().time().deltaTime() / duration : 1.0f;
-        if (!img) co_return;
-        img->color.a = engine::mathf::lerp(from, to, t);
-    }
-    img->color.a = to;
-    if (direction == FADE::FadeIn) img->setEnabled(false);
-}
-
 void UI_Screen::reflect(engine::TypeBuilder<UI_Screen>& t) {
     t.field("UI_Name", &UI_Screen::UI_Name).field("UI_Gameobject", &UI_Screen::UI_Gameobject);
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/object/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/sequence/Sequence.h"
+#include "engine/object/Component.h"
+#include "game/meta/UIFader.h"
 
 namespace engine {
 class Entity;
@@ -16,20 +16,6 @@ class TypeBuilder;
 }  // namespace engine
 
 namespace game {
-
-class UIFader : public engine::Component {
-public:
-    enum class FADE { FadeIn = 0, FadeOut = 1 };
-
-    engine::Ref<engine::Image> img;
-
-    // FadeIn: opaque to clear, then the image is disabled; FadeOut: clear to opaque.
-    void Fade(FADE direction, float duration, float delay);
-    static void reflect(engine::TypeBuilder<UIFader>& t);
-
-private:
-    engine::Sequence fade(FADE direction, float duration, float delay);
-};
 
 struct UI_Screen {
     std::string UI_Name;

@@ -90,6 +90,16 @@ TEST_F(LevelRunTest, AFreshDataFolderHoldsTheFirstRunValuesAndASecondRunChangesN
     EXPECT_EQ(second["prefs"], expected);
 }
 
+// A run that starts in a level gets the first-run values before the level plays: its effects and music
+// are not silent for want of a volume.
+TEST_F(LevelRunTest, ALevelStartedOnAFreshDataFolderPlaysWithTheFirstRunValues) {
+    const json r = run("--scene 1 --frames 5");
+    EXPECT_EQ(r["prefs"]["sound_value"], 1.0);
+    EXPECT_EQ(r["prefs"]["music_value"], 1.0);
+    EXPECT_EQ(r["prefs"]["total_coins"], 10);
+    EXPECT_EQ(r["prefs"]["levels_unlocked"], 1);
+}
+
 TEST_F(LevelRunTest, FiftyPhysicsStepsASecondWhateverTheFrameRate) {
     for (const char* dt : {"0.0166666667", "0.033333333", "0.1"}) {
         const json r = run(std::string("--scene 1 --seconds 20 --dt ") + dt, "0 click start_btn\n");

@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/DamageObject.h"
 #include "game/core/HealthBar.h"
+#include "game/core/health_bar_controller.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/MathUtilities.h"
 
