@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/UnitAnimator.h"
+#include "game/input/continous_clicked.h"
 
 namespace {
 
@@ -165,6 +166,42 @@ TEST_F(UnitAnimatorTest, NoEventOfThePlayersBridgeComesBackToIt) {
         EXPECT_FALSE(log_.contains("runaway")) << event.name.str();
         EXPECT_FALSE(log_.contains("has no receiver")) << event.name.str();
     }
+}
+
+// A held fire button has the player's bridge spawn a bullet every frame; a bridge without a combat
+// component leaves each copy where it was spawned.
+TEST_F(UnitAnimatorTest, AHeldFireButtonSpawnsABulletEveryFrame) {
+    resources().addTemplate("ProjectileBullet", R"({"name": "ProjectileBullet"})");
+    loadScene("level", R"({"entities": [
+        {"name": "Hero", "tag": "Player", "position": [3, 0, 0], "components": [{"type": "UnitAnimator", "fields": {"is_player": true}}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "fire", "components": [{"type": "RectLayout"}, {"type": "Image"}, {"type": "continous_clicked"}]}]}]})");
+    auto bullets = [&] {
+        int n = 0;
+        for (const engine::Entity* e : world().roots()) n += e->name() == "ProjectileBullet";
+        return n;
+    };
+    step();
+    auto* fire = world().find("Canvas/fire")->getComponent<game::continous_clicked>();
+    fire->onPointerDown({});
+    step(3);
+    EXPECT_EQ(bullets(), 3);
+    fire->onPointerUp({});
+    step(3);
+    EXPECT_EQ(bullets(), 3) << "released: no more";
+    for (const engine::Entity* e : world().roots()) {
+        if (e->name() == "ProjectileBullet") EXPECT_EQ(e->transform().position(), (engine::Vec3{})) << "left unplaced";
+    }
+}
+
+TEST_F(UnitAnimatorTest, AFireButtonWithoutAPlayerSaysSo) {
+    loadScene("level", R"({"entities": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "fire", "components": [{"type": "RectLayout"}, {"type": "Image"}, {"type": "continous_clicked"}]}]}]})");
+    step();
+    EXPECT_TRUE(log_.contains("Player object is not found"));
+    world().find("Canvas/fire")->getComponent<game::continous_clicked>()->onPointerDown({});
+    step();
+    EXPECT_TRUE(log_.contains("FPSInputController is not found on player"));
 }
 
 }  // namespace
