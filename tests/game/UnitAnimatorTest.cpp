@@ -189,9 +189,10 @@ TEST_F(UnitAnimatorTest, AHeldFireButtonSpawnsABulletEveryFrame) {
     fire->onPointerUp({});
     step(3);
     EXPECT_EQ(bullets(), 3) << "released: no more";
-    for (const engine::Entity* e : world().roots()) {
-        if (e->name() == "ProjectileBullet") EXPECT_EQ(e->transform().position(), (engine::Vec3{})) << "left unplaced";
-    }
+    for (const engine::Entity* e : world().roots())
+        if (e->name() == "ProjectileBullet") {
+            EXPECT_EQ(e->transform().position(), (engine::Vec3{})) << "left unplaced";
+        }
 }
 
 TEST_F(UnitAnimatorTest, AFireButtonWithoutAPlayerSaysSo) {
