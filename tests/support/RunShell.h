@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <string>
 
-#include "RunVextral.h"
-
 namespace testing_support {
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+};
 
 // The exit code of the line and what it wrote to standard output (stderr only where it redirects it).
 inline RunResult runShell(const std::string& line) {

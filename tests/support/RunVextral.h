@@ -1,11 +1,8 @@
 #pragma once
 // Runs the real vextral executable, as a player or a script would, in a data folder of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,23 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RunShell.h"
+
 namespace testing_support {
 
-struct RunResult {
-    int exitCode;
-    std::string out;  // stdout and stderr together
-};
-
-inline RunResult vextral(const std::string& args) {
-    const std::string cmd = std::string(VEXTRAL_EXE) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return {-1, "popen failed"};
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+// Stdout and stderr of the run together.
+inline RunResult vextral(const std::string& args) { return runShell(std::string(VEXTRAL_EXE) + " " + args + " 2>&1"); }
 
 class RunnerFixture : public ::testing::Test {
 protected:
