@@ -43,7 +43,7 @@ void showLoadFailure(engine::World& world) {
     screen->addComponent<engine::Canvas>()->sortingOrder = 1000;
     auto* backdrop = panel(world, screen, "Backdrop")->addComponent<engine::Image>();
     backdrop->color = {0.08f, 0.06f, 0.06f, 1};
-    std::vector<std::string> lines = {"This level cannot be played."};
+    std::vector<std::string> lines = {"The game's content is broken"};
     for (const std::string& line : linesOf(world.loadFailure(), 70)) lines.push_back(line);
     const float top = 60.0f * static_cast<float>(lines.size()) / 2;
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -16,13 +16,16 @@ void RenderSystem::endFrame(World&) {
     for (const MeshRenderer* r : renderers_) {
         if (!r->castShadows) continue;
         const Bounds b = r->bounds();
-        const Vec3 base{b.center.x, b.min().y, b.center.z};
-        const std::optional<float> ground = probe_(base + Vec3::up() * 0.5f);
+        // A part of a unit stands for the whole of it: the height that counts is that of the unit's feet
+        // (its root), so a unit standing on the ground casts its darkest blob.
+        const float feet = std::min(r->entity().root().transform().position().y, b.min().y);
+        const Vec3 below{b.center.x, feet, b.center.z};
+        const std::optional<float> ground = probe_(below + Vec3::up() * 0.5f);
         if (!ground) continue;
-        const float height = std::max(base.y - *ground, 0.0f);
-        // The blob shrinks and fades as the caster rises, so a jump reads on the ground.
-        const float across = std::max(b.size().x, b.size().z) * 1.3f / (1.0f + height * 0.4f);
-        shadows_.push_back({{base.x, *ground, base.z}, across, height});
+        const float height = std::max(feet - *ground, 0.0f);
+        // The blob shrinks and fades as the unit rises, so a jump reads on the ground.
+        const float across = std::max(b.size().x, b.size().z) * 1.8f / (1.0f + height * 0.4f);
+        shadows_.push_back({{below.x, *ground, below.z}, across, height});
     }
 }
 

@@ -3,6 +3,8 @@
 // run where nothing can be seen.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <span>
 
 #include "RunShell.h"
@@ -150,6 +152,24 @@ TEST_F(WindowTest, SecondsCountTheRunNotTheHeldGameClockAndTheSettingsCapTheFram
     const double ran = out["realTime"].get<double>();
     EXPECT_GE(ran, 1.0 - 1e-6);
     EXPECT_LE(out["frames"].get<double>(), 60.0 * ran + 2) << "more frames than the target frame rate allows";
+}
+
+// A level that cannot be played shows why in the window, instead of an empty level, and ends with code 2.
+TEST_F(WindowTest, ALevelWithoutItsPlayerShowsTheReason) {
+    const std::filesystem::path content = dir_ / "content";
+    std::filesystem::copy(VEXTRAL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "templates/players/Player1.json", std::ios::trunc)
+        << R"({"name": "Player1", "components": [{"type": "PlayerMovement", "fields": {"walkSpeed": "fast"}}]})";
+    const RunResult r = onScreen(windowed("--scene 1 --frames 30 --width 1280 --height 720 --content " + content.string() +
+                                          " --screenshot " + shotPath() + " " + dataDir()));
+    EXPECT_EQ(r.exitCode, 2) << r.out;
+    EXPECT_NE(r.out.find("has no player"), std::string::npos) << r.out;
+    const engine::Texture shot = picture(r.out);
+    ASSERT_FALSE(shot.empty());
+    // The level's floor and start button are gone: the backdrop of the reason fills the screen.
+    const auto corner = at(shot, 100, 100), middle = at(shot, 960, 300);
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 90) << "dark backdrop";
+    EXPECT_LT(middle[0] + middle[1] + middle[2], 90) << "no level behind it";
 }
 
 }  // namespace
