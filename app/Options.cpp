@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Text.h"
+
 namespace app {
 
 namespace {
@@ -17,20 +19,20 @@ bool parseNumber(const std::string& text, T& out) {
 
 bool wholeNumber(const std::string& name, const std::string& v, std::uint64_t& out, std::string& error) {
     if (parseNumber(v, out)) return true;
-    error = name + " needs a whole number, not '" + v + "'";
+    error = name + " needs a whole number, not " + engine::text::quote(v);
     return false;
 }
 
 bool positiveSeconds(const std::string& name, const std::string& v, double& out, std::string& error) {
     if (parseNumber(v, out) && std::isfinite(out) && out > 0) return true;
-    error = name + " needs a positive number of seconds, not '" + v + "'";
+    error = name + " needs a positive number of seconds, not " + engine::text::quote(v);
     return false;
 }
 
 bool pixels(const std::string& name, const std::string& v, int& out, std::string& error) {
     std::uint64_t n = 0;
     if (!parseNumber(v, n) || n < 64 || n > 16384) {
-        error = name + " needs a number of pixels from 64 to 16384, not '" + v + "'";
+        error = name + " needs a number of pixels from 64 to 16384, not " + engine::text::quote(v);
         return false;
     }
     out = static_cast<int>(n);
@@ -81,7 +83,7 @@ const OptionSpec optionTable[] = {
     {"--platform", "desktop, android or ios", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
          const auto kind = engine::platform::parse(v);
          if (kind) o.platform = *kind;
-         else e = n + " needs desktop, android or ios, not '" + v + "'";
+         else e = n + " needs desktop, android or ios, not " + engine::text::quote(v);
          return kind.has_value();
      }},
 };
@@ -157,14 +159,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             continue;
         }
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            error = "unexpected argument '" + arg + "': vextral takes options only (see --help)";
+            error = "unexpected argument " + engine::text::quote(arg) + ": vextral takes options only (see --help)";
             return std::nullopt;
         }
         const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
         const std::string name = arg.substr(0, equals);
         const OptionSpec* spec = findOption(name);
         if (!spec) {
-            error = "unknown option '" + name + "' (see --help)";
+            error = "unknown option " + engine::text::quote(name) + " (see --help)";
             return std::nullopt;
         }
         std::string value;

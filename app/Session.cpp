@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/core/Text.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
 #include "game/meta/preloadingscene.h"
@@ -33,7 +34,7 @@ bool writeFile(const std::string& path, const std::string& text) {
 std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameLimit) {
     const fs::path contentDir = o.contentDir.empty() ? fs::path(VEXTRAL_CONTENT_DIR) : fs::path(o.contentDir);
     if (!fs::is_directory(contentDir)) {
-        std::fprintf(stderr, "vextral: no content folder at %s\n", contentDir.c_str());
+        std::fprintf(stderr, "vextral: no content folder at %s\n", engine::text::quote(contentDir.string()).c_str());
         return std::nullopt;
     }
     const fs::path dataDir = o.dataDir.empty() ? engine::paths::userDataDir() : fs::path(o.dataDir);
@@ -85,7 +86,7 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
         game::preloadingscene::writeFirstRunDefaults(
             *s.prefs, game::preloadingscene::defaultCoinsFor(o.dev, /*doNotIncreaseCoins=*/false), false);
     if (!s.world->scenes().loadNow(scene)) {
-        std::fprintf(stderr, "vextral: cannot load the scene '%s' (see the log above)\n", scene.c_str());
+        std::fprintf(stderr, "vextral: cannot load the scene %s (see the log above)\n", engine::text::quote(scene).c_str());
         return std::nullopt;
     }
 
