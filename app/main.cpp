@@ -7,8 +7,8 @@
 
 #include "app/Options.h"
 #include "app/StopSignals.h"
+#include "app/WindowModule.h"
 #include "app/headless/HeadlessRunner.h"
-#include "app/sdl/WindowRunner.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     app::catchStopSignals();
-    return options->headless ? app::runHeadless(*options) : app::runWindow(*options);
+    return options->headless ? app::runHeadless(*options) : app::runWindowModule(*options);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ double framePeriod(const engine::World& world, bool fixedStep, double dt) {
 
 }  // namespace
 
-int runWindow(const Options& o) {
+extern "C" int vextral_run_window(const Options& o) {
     Window w;
     if (const int code = openWindow(w, o)) return code;
     auto session = openSession(o, 0);

@@ -27,9 +27,15 @@ protected:
     // A shell line run on a virtual 1920 x 1080 screen, a minute at most; stdout and stderr together.
     // The search for a free server number starts at one of this process's own, so test runs side by
     // side do not race for the same one.
+    // The line's own exit code is told in the output: xvfb-run's would be its own when it fails to tidy up
+    // after the server, which says nothing of the game.
     static RunResult onScreen(const std::string& line) {
         const std::string server = std::to_string(100 + ::getpid() % 30000);
-        return runShell("xvfb-run -a -n " + server + " -s '-screen 0 1920x1080x24' timeout 60 sh -c '" + line + "' 2>&1");
+        RunResult r = runShell("xvfb-run -a -n " + server + " -s '-screen 0 1920x1080x24' timeout 60 sh -c '" + line +
+                               "; echo \"[exit $?]\"' 2>&1");
+        const std::size_t at = r.out.rfind("[exit ");
+        if (at != std::string::npos) r.exitCode = std::atoi(r.out.c_str() + at + 6);
+        return r;
     }
     std::string shotPath() const { return (dir_ / "shot.png").string(); }
     engine::Texture picture(const std::string& out) {
