@@ -27,7 +27,7 @@ void preloadingscene::reflect(engine::TypeBuilder<preloadingscene>& t) {
 }
 
 void preloadingscene::onCreate() {
-    // TODO(DateChecker): move the release-date gate on `date_checker` into the past in development builds.
+    // TODO(read_date): move the release-date gate on `date_checker` into the past in development builds.
     const bool development = engine::platform::facts().developmentBuild;
     default_coins = defaultCoinsFor(development, doNotIncreaseCoins);
     can_ignour_country = development;
