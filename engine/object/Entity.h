@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Name.h"
 #include "engine/message/MessageArg.h"
@@ -20,7 +21,8 @@ namespace engine {
 class World;
 struct TypeInfo;
 
-class Entity final : public Handled {
+// Entities come and go with spawned effects, so their memory is pooled.
+class Entity final : public Handled, public block_pool::Pooled {
 public:
     ~Entity() override;
 

@@ -206,6 +206,10 @@ private:
         double due;
     };
     std::vector<DestroyTimer> destroyTimers_;
+    // Spare working lists of the start and destruction passes (see Borrowed).
+    std::vector<Ref<Component>> spareComponents_;
+    std::vector<Ref<Entity>> spareEntityRefs_;
+    std::vector<Entity*> spareEntities_;
 
     // The component methods running as messages right now, innermost last.
     bool handling(const Component& c, Name method) const;
