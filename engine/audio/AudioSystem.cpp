@@ -11,9 +11,10 @@ namespace engine {
 
 namespace {
 RecordingAudioBackend::Play recordOf(const Voice& v) {
-    return {v.id,           Name(v.clip ? v.clip->name : ""), Name(v.entity), v.volume,
-            v.mute,         v.loop,                           v.oneShot,      v.spatialBlend,
-            v.minDistance,  Name(v.outputGroup),              v.position,     v.startTime};
+    // Views, not a std::string from a conditional, so interning an already known name copies nothing.
+    const Name clip(v.clip ? std::string_view(v.clip->name) : std::string_view());
+    return {v.id,           clip,          Name(v.entity),      v.volume,   v.mute,     v.loop,
+            v.oneShot,      v.spatialBlend, v.minDistance,      Name(v.outputGroup), v.position, v.startTime};
 }
 
 auto byVoice(RecordingAudioBackend::Sounding& sounding, std::uint64_t voiceId) {

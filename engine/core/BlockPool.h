@@ -22,4 +22,18 @@ struct Pooled {
     static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept { ::operator delete(p, size, a); }
 };
 
+// A standard allocator on the pool, for the small lists that come and go with pooled objects.
+template <class T>
+struct Allocator {
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "pool blocks have the default alignment");
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(block_pool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const noexcept { return true; }
+};
+
 }  // namespace engine::block_pool

@@ -63,7 +63,9 @@ public:
     template <class T>
     T* addComponent();
     Component* addComponent(const TypeInfo& type);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Pooled, like the components themselves, so a spawned entity's list costs no heap request.
+    using Components = std::vector<std::unique_ptr<Component>, block_pool::Allocator<std::unique_ptr<Component>>>;
+    const Components& components() const { return components_; }
 
     template <class T>
     T* getComponent() const;
@@ -104,7 +106,7 @@ private:
     int scene_ = 0;  // meaningful on roots only
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Components components_;
     Transform transform_{*this};
     std::size_t worldIndex_ = 0;
 };

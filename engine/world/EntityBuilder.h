@@ -30,7 +30,8 @@ class EntityBuilder {
 public:
     EntityBuilder(World& world, Resources& resources, int scene) : world_(world), resources_(resources), scene_(scene) {}
 
-    Entity* buildTemplate(std::string_view name, Entity* parent);
+    // A template's copy, its roots in `scene`. A builder kept for many spawns keeps its working storage.
+    Entity* buildTemplate(std::string_view name, Entity* parent, int scene);
     std::vector<Entity*> buildScene(const nlohmann::json& doc, const std::string& file);
     // Removes every entity built so far (after a failure).
     void discard();
@@ -57,7 +58,9 @@ private:
     Resources& resources_;
     int scene_;
     std::vector<Entity*> built_;  // top-level entities, for discard
-    std::vector<std::string> templateStack_;
+    // The templates being built, outermost first; each name outlives its own nested build.
+    std::vector<std::string_view> templateStack_;
+    std::string templateFile_;  // the file of the template being opened; its context hands the storage back
 };
 
 }  // namespace engine

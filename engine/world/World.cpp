@@ -196,11 +196,18 @@ Component* World::attach(Entity& e, const TypeInfo& type) {
 void World::awaken(Entity& root) { refreshActivity(root); }
 
 Entity* World::buildSpawn(std::string_view templateName, Entity* parent) {
-    EntityBuilder builder(*this, resources_, parent ? parent->scene() : scenes_.activeScene().id);
+    // The kept builder is taken for the build and put back after, so a build inside a build gets its own.
+    std::unique_ptr<EntityBuilder> builder = std::move(spawner_);
+    if (!builder) builder = std::make_unique<EntityBuilder>(*this, resources_, 0);
+    struct PutBack {
+        std::unique_ptr<EntityBuilder>& slot;
+        std::unique_ptr<EntityBuilder>& builder;
+        ~PutBack() { slot = std::move(builder); }
+    } putBack{spawner_, builder};
     try {
-        return builder.buildTemplate(templateName, parent);
+        return builder->buildTemplate(templateName, parent, parent ? parent->scene() : scenes_.activeScene().id);
     } catch (const ContentError& e) {
-        builder.discard();
+        builder->discard();
         lastSpawnError_ = "cannot spawn '" + std::string(templateName) + "': " + e.what();
         log::error(lastSpawnError_);
         return nullptr;

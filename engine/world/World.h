@@ -35,6 +35,7 @@
 
 namespace engine {
 
+class EntityBuilder;
 class PrefStore;
 class Resources;
 
@@ -223,6 +224,7 @@ private:
     int screenWidth_ = 1920, screenHeight_ = 1080;
     std::string loadFailure_;
     std::string lastSpawnError_;
+    std::unique_ptr<EntityBuilder> spawner_;  // kept between spawns with its working storage
 };
 
 template <class T>
