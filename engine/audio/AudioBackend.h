@@ -3,12 +3,12 @@
 // tells the backend when a voice starts, changes (volume, mute, position) and stops; a backend never
 // reaches back into the world.
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/BoundedLog.h"
 #include "engine/core/Name.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
@@ -66,7 +66,7 @@ public:
     void stop(std::uint64_t voiceId) override;
     void setListener(Vec3 position, Quat) override { listener_ = position; }
 
-    const std::deque<Play>& plays() const { return plays_; }
+    const BoundedLog<Play>& plays() const { return plays_; }
     // The voices sounding now, by id, as last started or updated.
     const Sounding& sounding() const { return sounding_; }
     std::size_t stops() const { return stops_; }
@@ -75,7 +75,7 @@ public:
     void clear() { plays_.clear(); }
 
 private:
-    std::deque<Play> plays_;
+    BoundedLog<Play> plays_{cap};
     void setSounding(const Play& play);
 
     Sounding sounding_;

@@ -32,7 +32,6 @@ void RecordingAudioBackend::setSounding(const Play& play) {
 }
 
 void RecordingAudioBackend::start(const Voice& v) {
-    if (plays_.size() == cap) plays_.pop_front();
     plays_.push_back(recordOf(v));
     setSounding(plays_.back());
 }
