@@ -57,7 +57,6 @@ Entity* pick(const std::vector<Entity*>& candidates, std::string_view name, std:
 }
 }  // namespace
 
-// Nothing to keep for discard: a template that fails to build has already removed what it built.
 Entity* EntityBuilder::buildTemplate(std::string_view name, Entity* parent, int scene) {
     scene_ = scene;
     return buildTemplateRoot(name, parent, nullptr);

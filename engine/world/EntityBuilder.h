@@ -1,7 +1,7 @@
 #pragma once
 // Builds entities from content: plain entity nodes, template instances with overrides, whole scenes.
 // Everything it builds is dormant (no hook has run) until the world awakens it; on bad content it throws
-// ContentError and discard() removes what was built so far.
+// ContentError, and after a scene discard() removes what was built so far (a template removes its own).
 //
 // An entity node:
 //   {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
@@ -30,7 +30,8 @@ class EntityBuilder {
 public:
     EntityBuilder(World& world, Resources& resources, int scene) : world_(world), resources_(resources), scene_(scene) {}
 
-    // A template's copy, its roots in `scene`. A builder kept for many spawns keeps its working storage.
+    // A template's copy, its root in `scene`; on bad content it throws having removed what it built, so
+    // there is nothing to discard. A builder kept for many spawns keeps its working storage.
     Entity* buildTemplate(std::string_view name, Entity* parent, int scene);
     std::vector<Entity*> buildScene(const nlohmann::json& doc, const std::string& file);
     // Removes every entity built so far (after a failure).

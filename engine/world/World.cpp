@@ -207,7 +207,6 @@ Entity* World::buildSpawn(std::string_view templateName, Entity* parent) {
     try {
         return builder->buildTemplate(templateName, parent, parent ? parent->scene() : scenes_.activeScene().id);
     } catch (const ContentError& e) {
-        builder->discard();
         lastSpawnError_ = "cannot spawn '" + std::string(templateName) + "': " + e.what();
         log::error(lastSpawnError_);
         return nullptr;
