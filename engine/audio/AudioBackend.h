@@ -3,11 +3,13 @@
 // tells the backend when a voice starts, changes (volume, mute, position) and stops; a backend never
 // reaches back into the world.
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/BoundedLog.h"
+#include "engine/core/Name.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
@@ -40,20 +42,23 @@ public:
 };
 
 // Keeps every start, for tests and the headless report (the oldest go once the cap is reached), and
-// what each sounding voice is like now, so a change to a playing sound can be seen.
+// what each sounding voice is like now, so a change to a playing sound can be seen. Records hold interned
+// names, so keeping one copies no text.
 class RecordingAudioBackend : public AudioBackend {
 public:
     struct Play {
         std::uint64_t voice;
-        std::string clip;
-        std::string entity;
+        Name clip;
+        Name entity;
         float volume;
         bool mute, loop, oneShot;
         float spatialBlend, minDistance;
-        std::string outputGroup;
+        Name outputGroup;
         Vec3 position;
         double time;
     };
+    // By voice id, ascending: ids only grow, so a start appends.
+    using Sounding = std::vector<std::pair<std::uint64_t, Play>>;
     static constexpr std::size_t cap = 100000;
 
     void start(const Voice& v) override;
@@ -61,17 +66,19 @@ public:
     void stop(std::uint64_t voiceId) override;
     void setListener(Vec3 position, Quat) override { listener_ = position; }
 
-    const std::deque<Play>& plays() const { return plays_; }
+    const BoundedLog<Play>& plays() const { return plays_; }
     // The voices sounding now, by id, as last started or updated.
-    const std::map<std::uint64_t, Play>& sounding() const { return sounding_; }
+    const Sounding& sounding() const { return sounding_; }
     std::size_t stops() const { return stops_; }
     std::size_t updates() const { return updates_; }
     Vec3 listener() const { return listener_; }
     void clear() { plays_.clear(); }
 
 private:
-    std::deque<Play> plays_;
-    std::map<std::uint64_t, Play> sounding_;
+    BoundedLog<Play> plays_{cap};
+    void setSounding(const Play& play);
+
+    Sounding sounding_;
     std::size_t stops_ = 0, updates_ = 0;
     Vec3 listener_;
 };

@@ -11,25 +11,39 @@ namespace engine {
 
 namespace {
 RecordingAudioBackend::Play recordOf(const Voice& v) {
-    return {v.id,           v.clip ? v.clip->name : "", v.entity,      v.volume,   v.mute,     v.loop,
-            v.oneShot,      v.spatialBlend,             v.minDistance, v.outputGroup, v.position, v.startTime};
+    // Views, not a std::string from a conditional, so interning an already known name copies nothing.
+    const Name clip(v.clip ? std::string_view(v.clip->name) : std::string_view());
+    return {v.id,           clip,          Name(v.entity),      v.volume,   v.mute,     v.loop,
+            v.oneShot,      v.spatialBlend, v.minDistance,      Name(v.outputGroup), v.position, v.startTime};
+}
+
+auto byVoice(RecordingAudioBackend::Sounding& sounding, std::uint64_t voiceId) {
+    return std::lower_bound(sounding.begin(), sounding.end(), voiceId,
+                            [](const auto& entry, std::uint64_t id) { return entry.first < id; });
 }
 }  // namespace
 
+void RecordingAudioBackend::setSounding(const Play& play) {
+    auto it = byVoice(sounding_, play.voice);
+    if (it != sounding_.end() && it->first == play.voice)
+        it->second = play;
+    else
+        sounding_.emplace(it, play.voice, play);
+}
+
 void RecordingAudioBackend::start(const Voice& v) {
-    if (plays_.size() == cap) plays_.pop_front();
     plays_.push_back(recordOf(v));
-    sounding_.insert_or_assign(v.id, plays_.back());
+    setSounding(plays_.back());
 }
 
 void RecordingAudioBackend::update(const Voice& v) {
     ++updates_;
-    sounding_.insert_or_assign(v.id, recordOf(v));
+    setSounding(recordOf(v));
 }
 
 void RecordingAudioBackend::stop(std::uint64_t voiceId) {
     ++stops_;
-    sounding_.erase(voiceId);
+    if (auto it = byVoice(sounding_, voiceId); it != sounding_.end() && it->first == voiceId) sounding_.erase(it);
 }
 
 AudioSystem::AudioSystem(World& world) : world_(world), backend_(std::make_unique<RecordingAudioBackend>()) {}

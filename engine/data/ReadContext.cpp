@@ -6,7 +6,7 @@ namespace engine {
 
 std::string ReadContext::pointer() const { return pointerOf(path_); }
 
-std::string ReadContext::pointerOf(const std::vector<std::string>& segments) {
+std::string ReadContext::pointerOf(std::span<const std::string> segments) {
     if (segments.empty()) return "/";
     std::string p;
     for (const auto& seg : segments) {

@@ -2,11 +2,14 @@
 // The state of reading one content file: where in the file we are (for error messages) and the entity
 // references waiting until every entity of the file exists.
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/BlockPool.h"
 
 namespace engine {
 
@@ -24,12 +27,14 @@ public:
     ReadContext(std::string file, Resources* resources) : file_(std::move(file)), resources_(resources) {}
 
     const std::string& file() const { return file_; }
+    // The file name's storage, for the next context of whoever keeps it (this one is done with it).
+    std::string takeFile() && { return std::move(file_); }
     Resources* resources() const { return resources_; }
 
     // The JSON pointer of the value being read ("/components/0/fields/walkSpeed").
     std::string pointer() const;
     // The JSON pointer of a path given as its member names and element indexes.
-    static std::string pointerOf(const std::vector<std::string>& segments);
+    static std::string pointerOf(std::span<const std::string> segments);
     [[noreturn]] void fail(std::string_view what) const;
 
     // Enters an object member or array element for the lifetime of the guard.
@@ -60,7 +65,8 @@ public:
 private:
     std::string file_;
     Resources* resources_;
-    std::vector<std::string> path_;
+    // Pooled: a context is opened for every spawn of a template.
+    std::vector<std::string, block_pool::Allocator<std::string>> path_;
     std::vector<Deferred> deferred_;
 };
 

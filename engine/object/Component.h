@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Name.h"
 #include "engine/core/Handle.h"
 #include "engine/sequence/Scheduler.h"
@@ -22,7 +23,8 @@ class Transform;
 class World;
 struct TypeInfo;
 
-class Component : public Handled, public SequenceOwner {
+// Components come and go with spawned effects, so their memory is pooled.
+class Component : public Handled, public SequenceOwner, public block_pool::Pooled {
 public:
     ~Component() override = default;
 

@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Name.h"
 #include "engine/message/MessageArg.h"
@@ -20,7 +21,8 @@ namespace engine {
 class World;
 struct TypeInfo;
 
-class Entity final : public Handled {
+// Entities come and go with spawned effects, so their memory is pooled.
+class Entity final : public Handled, public block_pool::Pooled {
 public:
     ~Entity() override;
 
@@ -61,7 +63,9 @@ public:
     template <class T>
     T* addComponent();
     Component* addComponent(const TypeInfo& type);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Pooled, like the components themselves, so a spawned entity's list costs no heap request.
+    using Components = std::vector<std::unique_ptr<Component>, block_pool::Allocator<std::unique_ptr<Component>>>;
+    const Components& components() const { return components_; }
 
     template <class T>
     T* getComponent() const;
@@ -102,7 +106,7 @@ private:
     int scene_ = 0;  // meaningful on roots only
     Entity* parent_ = nullptr;
     std::vector<Entity*> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    Components components_;
     Transform transform_{*this};
     std::size_t worldIndex_ = 0;
 };

@@ -15,6 +15,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 class Scheduler;
@@ -30,7 +32,8 @@ public:
         void await_resume() const noexcept {}
     };
 
-    struct promise_type {
+    // Frames come from the pool: a sequence started in a steady frame costs no heap request.
+    struct promise_type : block_pool::Pooled {
         Scheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
         std::coroutine_handle<> continuation;  // the sequence awaiting this one

@@ -57,10 +57,9 @@ Entity* pick(const std::vector<Entity*>& candidates, std::string_view name, std:
 }
 }  // namespace
 
-Entity* EntityBuilder::buildTemplate(std::string_view name, Entity* parent) {
-    Entity* root = buildTemplateRoot(name, parent, nullptr);
-    built_.push_back(root);
-    return root;
+Entity* EntityBuilder::buildTemplate(std::string_view name, Entity* parent, int scene) {
+    scene_ = scene;
+    return buildTemplateRoot(name, parent, nullptr);
 }
 
 std::vector<Entity*> EntityBuilder::buildScene(const Json& doc, const std::string& file) {
@@ -100,19 +99,18 @@ Entity* EntityBuilder::buildTemplateRoot(std::string_view name, Entity* parent, 
     };
     if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
         fail("template '" + std::string(name) + "' instances itself");
-    std::string file;
     const Json* doc = nullptr;
     try {
-        doc = &resources_.templateJson(name, file);
+        doc = &resources_.templateJson(name, templateFile_);
     } catch (const ContentError& e) {
         fail(e.what());
     }
-    templateStack_.emplace_back(name);
+    templateStack_.push_back(name);
     struct Unstack {
-        std::vector<std::string>& stack;
+        std::vector<std::string_view>& stack;
         ~Unstack() { stack.pop_back(); }
     } unstack{templateStack_};
-    ReadContext ctx(file, &resources_);
+    ReadContext ctx(std::move(templateFile_), &resources_);
     Scope scope;
     Entity* root = buildNode(*doc, parent, scope, ctx);
     scope.root = root;
@@ -123,6 +121,7 @@ Entity* EntityBuilder::buildTemplateRoot(std::string_view name, Entity* parent, 
         throw;
     }
     if (!doc->contains("name")) root->setName(std::string(name));
+    templateFile_ = std::move(ctx).takeFile();
     return root;
 }
 
@@ -193,6 +192,7 @@ void EntityBuilder::applyPlacement(Entity& e, const Json& node, ReadContext& ctx
 void EntityBuilder::addComponents(Entity& e, const Json& list, ReadContext& ctx) {
     ReadContext::At at(ctx, "components");
     if (!list.is_array()) ctx.fail("expected an array of components");
+    e.components_.reserve(e.components_.size() + list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         ReadContext::At item(ctx, i);
         const Json& c = list[i];

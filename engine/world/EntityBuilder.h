@@ -1,7 +1,7 @@
 #pragma once
 // Builds entities from content: plain entity nodes, template instances with overrides, whole scenes.
 // Everything it builds is dormant (no hook has run) until the world awakens it; on bad content it throws
-// ContentError and discard() removes what was built so far.
+// ContentError, and after a scene discard() removes what was built so far (a template removes its own).
 //
 // An entity node:
 //   {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
@@ -30,7 +30,9 @@ class EntityBuilder {
 public:
     EntityBuilder(World& world, Resources& resources, int scene) : world_(world), resources_(resources), scene_(scene) {}
 
-    Entity* buildTemplate(std::string_view name, Entity* parent);
+    // A template's copy, its root in `scene`; on bad content it throws having removed what it built, so
+    // there is nothing to discard. A builder kept for many spawns keeps its working storage.
+    Entity* buildTemplate(std::string_view name, Entity* parent, int scene);
     std::vector<Entity*> buildScene(const nlohmann::json& doc, const std::string& file);
     // Removes every entity built so far (after a failure).
     void discard();
@@ -57,7 +59,9 @@ private:
     Resources& resources_;
     int scene_;
     std::vector<Entity*> built_;  // top-level entities, for discard
-    std::vector<std::string> templateStack_;
+    // The templates being built, outermost first; each name outlives its own nested build.
+    std::vector<std::string_view> templateStack_;
+    std::string templateFile_;  // the file of the template being opened; its context hands the storage back
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/Borrowed.h"
 #include "engine/core/Log.h"
 #include "engine/world/EntityBuilder.h"
 #include "engine/data/ReadContext.h"
@@ -100,9 +101,9 @@ void logHookFailure(const Component& c, const char* what, const char* error) {
 
 void World::runStarts() {
     while (!pendingStarts_.empty()) {
-        std::vector<Ref<Component>> batch;
-        batch.swap(pendingStarts_);
-        for (const Ref<Component>& ref : batch) {
+        Borrowed<Ref<Component>> batch(spareComponents_);
+        batch->swap(pendingStarts_);
+        for (const Ref<Component>& ref : *batch) {
             Component* c = ref.get();
             if (!c) continue;
             c->startQueued_ = false;
@@ -195,11 +196,17 @@ Component* World::attach(Entity& e, const TypeInfo& type) {
 void World::awaken(Entity& root) { refreshActivity(root); }
 
 Entity* World::buildSpawn(std::string_view templateName, Entity* parent) {
-    EntityBuilder builder(*this, resources_, parent ? parent->scene() : scenes_.activeScene().id);
+    // The kept builder is taken for the build and put back after, so a build inside a build gets its own.
+    std::unique_ptr<EntityBuilder> builder = std::move(spawner_);
+    if (!builder) builder = std::make_unique<EntityBuilder>(*this, resources_, 0);
+    struct PutBack {
+        std::unique_ptr<EntityBuilder>& slot;
+        std::unique_ptr<EntityBuilder>& builder;
+        ~PutBack() { slot = std::move(builder); }
+    } putBack{spawner_, builder};
     try {
-        return builder.buildTemplate(templateName, parent);
+        return builder->buildTemplate(templateName, parent, parent ? parent->scene() : scenes_.activeScene().id);
     } catch (const ContentError& e) {
-        builder.discard();
         lastSpawnError_ = "cannot spawn '" + std::string(templateName) + "': " + e.what();
         log::error(lastSpawnError_);
         return nullptr;
@@ -378,13 +385,13 @@ void World::destroyAfter(Entity* e, float seconds) {
 void World::flushDestroys() {
     // Destruction hooks may queue more; a few rounds settle it, the rest waits for the next frame.
     for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
-        std::vector<Ref<Component>> components;
-        components.swap(componentDestroyQueue_);
-        for (const auto& ref : components)
+        Borrowed<Ref<Component>> components(spareComponents_);
+        components->swap(componentDestroyQueue_);
+        for (const auto& ref : *components)
             if (Component* c = ref.get()) destroyComponentNow(*c);
-        std::vector<Ref<Entity>> entities;
-        entities.swap(destroyQueue_);
-        for (const auto& ref : entities)
+        Borrowed<Ref<Entity>> entities(spareEntityRefs_);
+        entities->swap(destroyQueue_);
+        for (const auto& ref : *entities)
             if (Entity* e = ref.get()) destroyNow(*e);
     }
 }
@@ -395,10 +402,11 @@ void World::destroyNow(Entity& e) {
         e.activeSelf_ = false;
         refreshActivity(e);
     }
-    std::vector<Entity*> subtree{&e};
-    for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (Entity* child : subtree[i]->children_) subtree.push_back(child);
-    for (Entity* x : subtree)
+    Borrowed<Entity*> subtree(spareEntities_);
+    subtree->push_back(&e);
+    for (std::size_t i = 0; i < subtree->size(); ++i)
+        for (Entity* child : (*subtree)[i]->children_) subtree->push_back(child);
+    for (Entity* x : *subtree)
         for (const auto& c : x->components_) {
             scheduler_.stopAll(*c);
             delayedCalls_.cancelAll(*c);

@@ -35,6 +35,7 @@
 
 namespace engine {
 
+class EntityBuilder;
 class PrefStore;
 class Resources;
 
@@ -206,6 +207,10 @@ private:
         double due;
     };
     std::vector<DestroyTimer> destroyTimers_;
+    // Spare working lists of the start and destruction passes (see Borrowed).
+    std::vector<Ref<Component>> spareComponents_;
+    std::vector<Ref<Entity>> spareEntityRefs_;
+    std::vector<Entity*> spareEntities_;
 
     // The component methods running as messages right now, innermost last.
     bool handling(const Component& c, Name method) const;
@@ -219,6 +224,7 @@ private:
     int screenWidth_ = 1920, screenHeight_ = 1080;
     std::string loadFailure_;
     std::string lastSpawnError_;
+    std::unique_ptr<EntityBuilder> spawner_;  // kept between spawns with its working storage
 };
 
 template <class T>

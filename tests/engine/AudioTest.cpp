@@ -83,13 +83,13 @@ TEST_F(AudioTest, APlayIsRecordedWithClipVolumePositionAndTime) {
     s->play();
     ASSERT_EQ(rec().plays().size(), 1u);
     const auto& p = rec().plays().back();
-    EXPECT_EQ(p.clip, "Hum");
-    EXPECT_EQ(p.entity, "speaker");
+    EXPECT_EQ(p.clip.str(), "Hum");
+    EXPECT_EQ(p.entity.str(), "speaker");
     EXPECT_FLOAT_EQ(p.volume, 0.4f);
     EXPECT_EQ(p.position, (engine::Vec3{3, 1, 0}));
     EXPECT_FLOAT_EQ(p.spatialBlend, 1);
     EXPECT_FLOAT_EQ(p.minDistance, 4);
-    EXPECT_EQ(p.outputGroup, "SFX");
+    EXPECT_EQ(p.outputGroup.str(), "SFX");
     EXPECT_NEAR(p.time, 0.5, 1e-6);
     EXPECT_FALSE(p.oneShot);
 }
@@ -142,7 +142,7 @@ TEST_F(AudioTest, AMixerGroupScalesAndMutesEveryVoiceOnItSoundingOnesToo) {
     other->play();
     const auto voice = [&](const AudioSource* s) {
         for (const auto& [id, p] : rec().sounding())
-            if (p.entity == s->entity().name()) return p;
+            if (p.entity.str() == s->entity().name()) return p;
         ADD_FAILURE() << s->entity().name() << " is not sounding";
         return engine::RecordingAudioBackend::Play{};
     };

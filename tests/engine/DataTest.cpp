@@ -168,6 +168,54 @@ TEST_F(DataTest, SpawningATemplatePlacesACopy) {
     EXPECT_TRUE(log_.contains("cannot spawn 'NoSuchTemplate': no template named 'NoSuchTemplate'"));
 }
 
+TEST_F(DataTest, ACopySpawnedAfterAnotherWasDestroyedIsFreshAndTheOldReferencesReadEmpty) {
+    Entity* first = world().spawn("Brawler");
+    ASSERT_TRUE(first);
+    Fighter* old = first->getComponent<Fighter>();
+    old->title = "changed";
+    old->hp = 1;
+    old->AttackList.clear();
+    const Ref<Entity> oldEntity(first);
+    const Ref<Fighter> oldFighter(old);
+    const Ref<Entity> oldHand(first->findChild("Arm/Hand"));
+    first->destroy();
+    step(1);
+    // The next copies take the memory the first one gave back; nothing of it may show through.
+    Entity* second = world().spawn("Brawler");
+    Entity* third = world().spawn("Brawler");
+    ASSERT_TRUE(second && third);
+    EXPECT_FALSE(oldEntity);
+    EXPECT_FALSE(oldFighter);
+    EXPECT_FALSE(oldHand);
+    for (Entity* copy : {second, third}) {
+        const Fighter* f = copy->getComponent<Fighter>();
+        EXPECT_EQ(f->title, "base");
+        EXPECT_EQ(f->hp, 100);
+        ASSERT_EQ(f->AttackList.size(), 2u);
+        EXPECT_EQ(f->AttackList[1].damage, 15);
+        EXPECT_EQ(f->hand.get(), copy->findChild("Arm/Hand"));
+        EXPECT_EQ(f->JumpKick.inflictor.get(), copy);
+        EXPECT_EQ(copy->components().size(), 1u);
+    }
+    EXPECT_NE(second->findChild("Arm/Hand"), third->findChild("Arm/Hand"));
+}
+
+TEST_F(DataTest, SpawnsThatFailBetweenGoodOnesNameTheirOwnFileAndLeaveNothing) {
+    resources().addTemplate("BadHp", R"({"components": [{"type": "Fighter", "fields": {"hp": 1.5}}]})");
+    resources().addTemplate("BadTitle", R"({"components": [{"type": "Fighter", "fields": {"title": 3}}]})");
+    resources().addTemplate("HoldsBad", R"({"children": [{"template": "BadHp"}]})");
+    const std::size_t before = world().entityCount();
+    EXPECT_EQ(world().spawn("BadHp"), nullptr);
+    EXPECT_TRUE(log_.contains("<template BadHp>: /components/0/fields/hp: expected an integer"));
+    ASSERT_NE(world().spawn("Brawler"), nullptr);
+    EXPECT_EQ(world().spawn("BadTitle"), nullptr);
+    EXPECT_TRUE(log_.contains("<template BadTitle>: /components/0/fields/title: expected a string"));
+    EXPECT_EQ(world().spawn("HoldsBad"), nullptr);
+    EXPECT_TRUE(log_.contains("<template BadHp>: /components/0/fields/hp")) << lastLogLine();
+    EXPECT_EQ(world().entityCount(), before + 3) << "only the good Brawler (with its arm and hand) is left";
+    ASSERT_NE(world().spawn("Brawler"), nullptr);
+}
+
 TEST_F(DataTest, BadContentNamesTheFileAndTheJsonPath) {
     struct Case {
         const char* scene;

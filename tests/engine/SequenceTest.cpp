@@ -1,4 +1,7 @@
 // Timed sequences and delayed calls.
+#include <algorithm>
+#include <array>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,20 @@ public:
     void Ping() { events.push_back("ping@" + std::to_string(world().time().frameCount())); }
     void Pong() { events.push_back("pong@" + std::to_string(world().time().frameCount())); }
     static void reflect(engine::TypeBuilder<Owner>& t) { t.method("Ping", &Owner::Ping).method("Pong", &Owner::Pong); }
+
+    // Two frame sizes: the pool keeps blocks by size, and no running sequence may share one.
+    Sequence holdSmall(int value) {
+        const int kept = value;
+        co_await engine::next_frame();
+        held.push_back(kept);
+    }
+    Sequence holdLarge(int value) {
+        std::array<int, 100> kept{};
+        kept.fill(value);
+        co_await engine::next_frame();
+        held.push_back(std::accumulate(kept.begin(), kept.end(), 0) / static_cast<int>(kept.size()));
+    }
+    std::vector<int> held;
 
     Sequence waitThen(engine::SequenceWait wait, std::string label) {
         co_await wait;
@@ -53,6 +70,24 @@ TEST_F(SequenceTest, EachWaitResumesAtItsMoment) {
     // The physics step (0.02 s of game time) first falls in frame 1; real time 0.2 s is reached in frame 2,
     // game time 0.2 s in frame 4; nothing resumes in the frame its wait began.
     EXPECT_EQ(o.events, (std::vector<std::string>{"physics@1", "frame@1", "zero@1", "real@2", "scaled@4"}));
+}
+
+TEST_F(SequenceTest, SequencesStartedWhereStoppedOnesWereKeepTheirOwnLocals) {
+    Owner& o = owner();
+    std::vector<engine::SequenceId> ids;
+    for (int i = 1; i <= 3; ++i) {
+        ids.push_back(o.startSequence(o.holdSmall(i)));
+        ids.push_back(o.startSequence(o.holdLarge(10 * i)));
+    }
+    o.stopSequence(ids[0]);  // small 1
+    o.stopSequence(ids[3]);  // large 20
+    // These take the frames the stopped ones gave back, while the others still wait in theirs.
+    o.startSequence(o.holdSmall(4));
+    o.startSequence(o.holdLarge(40));
+    o.startSequence(o.holdLarge(50));
+    step(1);
+    std::sort(o.held.begin(), o.held.end());
+    EXPECT_EQ(o.held, (std::vector<int>{2, 3, 4, 10, 30, 40, 50}));
 }
 
 TEST_F(SequenceTest, AtTimeScaleZeroScaledWaitsAndPhysicsWaitsHoldButRealTimeGoesOn) {

@@ -51,13 +51,13 @@ protected:
     // The sounding voice of the clip, as the backend has it now.
     engine::RecordingAudioBackend::Play voiceOf(const std::string& clipName) {
         for (const auto& [id, voice] : rec().sounding())
-            if (voice.clip == clipName) return voice;
+            if (voice.clip.str() == clipName) return voice;
         ADD_FAILURE() << clipName << " is not sounding";
         return {};
     }
     std::size_t playsOf(const std::string& clipName) const {
         std::size_t n = 0;
-        for (const auto& p : const_cast<AudioGameTest*>(this)->rec().plays()) n += p.clip == clipName;
+        for (const auto& p : const_cast<AudioGameTest*>(this)->rec().plays()) n += p.clip.str() == clipName;
         return n;
     }
 };
@@ -82,7 +82,7 @@ TEST_F(AudioGameTest, EveryItemOfTheNamePlaysAndTheSharedSourceKeepsTheLastOnesS
     EXPECT_FLOAT_EQ(shared().volume, 0.8f);
     EXPECT_TRUE(shared().loop);
     step();
-    for (const auto& [id, voice] : rec().sounding()) EXPECT_FLOAT_EQ(voice.volume, 0.8f * 0.5f) << voice.clip;
+    for (const auto& [id, voice] : rec().sounding()) EXPECT_FLOAT_EQ(voice.volume, 0.8f * 0.5f) << voice.clip.str();
     GlobalAudioPlayer::PlaySFX("");
     GlobalAudioPlayer::PlaySFX("Nope");
     EXPECT_TRUE(log_.contains("no sfx found with name: Nope"));
@@ -97,8 +97,8 @@ TEST_F(AudioGameTest, PlacedSoundsAreRateLimitedPerItemAndRemoveThemselves) {
     EXPECT_EQ(first.position, (engine::Vec3{1, 2, 3}));
     EXPECT_FLOAT_EQ(first.spatialBlend, 1.0f);
     EXPECT_FLOAT_EQ(first.minDistance, 4.0f);
-    EXPECT_EQ(first.outputGroup, "SFX");
-    EXPECT_EQ(first.entity, "Drop");
+    EXPECT_EQ(first.outputGroup.str(), "SFX");
+    EXPECT_EQ(first.entity.str(), "Drop");
     step(18);  // 0.3 s later: inside the quiet time
     GlobalAudioPlayer::PlaySFXAtPosition("Drop", {0, 0, 0});
     EXPECT_EQ(rec().plays().size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(AudioGameTest, MusicTakesTheFirstClipLoopsAndEachCallAddsAnEntity) {
     GlobalAudioPlayer::PlayMusic("Music");
     GlobalAudioPlayer::PlayMusic("NoSuchTrack");
     ASSERT_EQ(rec().plays().size(), 1u);
-    EXPECT_EQ(rec().plays().back().clip, "song");
+    EXPECT_EQ(rec().plays().back().clip.str(), "song");
     EXPECT_TRUE(rec().plays().back().loop);
     EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.5f) << "item volume x the music factor (1 without settings)";
     int music = 0;
@@ -163,7 +163,7 @@ TEST_F(AudioGameTest, TheMusicMuteSilencesThePlayingTrackAndUnmutingBringsItBack
     EXPECT_TRUE(rec().plays().back().mute) << "a track started while muted is silent from the start";
     world().prefs().setString("Music", "no");
     step();
-    for (const auto& [id, voice] : rec().sounding()) EXPECT_FALSE(voice.mute) << voice.clip;
+    for (const auto& [id, voice] : rec().sounding()) EXPECT_FALSE(voice.mute) << voice.clip.str();
 }
 
 TEST_F(AudioGameTest, MusicFollowsTheMusicVolumeWhilePlaying) {
@@ -185,14 +185,14 @@ TEST_F(AudioGameTest, TheSoundMuteSilencesEffectsOnTheSharedSourceAndPlacedOnes)
     GlobalAudioPlayer::PlaySFX("Hit");
     GlobalAudioPlayer::PlaySFXAtPosition("Drop", {0, 0, 0});
     ASSERT_EQ(rec().plays().size(), 3u);
-    for (const auto& p : rec().plays()) EXPECT_TRUE(p.mute) << p.entity << " " << p.clip;
+    for (const auto& p : rec().plays()) EXPECT_TRUE(p.mute) << p.entity.str() << " " << p.clip.str();
     world().prefs().setString("Sound", "no");
     step();
     ASSERT_FALSE(rec().sounding().empty());
-    for (const auto& [id, voice] : rec().sounding()) EXPECT_FALSE(voice.mute) << voice.entity << " " << voice.clip;
+    for (const auto& [id, voice] : rec().sounding()) EXPECT_FALSE(voice.mute) << voice.entity.str() << " " << voice.clip.str();
     world().prefs().setString("Sound", "yes");
     step();
-    for (const auto& [id, voice] : rec().sounding()) EXPECT_TRUE(voice.mute) << "muted while playing: " << voice.clip;
+    for (const auto& [id, voice] : rec().sounding()) EXPECT_TRUE(voice.mute) << "muted while playing: " << voice.clip.str();
 }
 
 TEST_F(AudioGameTest, EffectsFollowTheSoundVolumeAlsoALoopingPlacedOne) {
@@ -201,7 +201,7 @@ TEST_F(AudioGameTest, EffectsFollowTheSoundVolumeAlsoALoopingPlacedOne) {
     world().prefs().setFloat("sound_value", 0.8f);
     GlobalAudioPlayer::PlaySFXAtPosition("Hum", {0, 0, 0});
     EXPECT_FLOAT_EQ(rec().plays().back().volume, 0.5f * 0.8f);
-    EXPECT_EQ(rec().plays().back().outputGroup, "SFX") << "effects are on the effects group whatever the shared source says";
+    EXPECT_EQ(rec().plays().back().outputGroup.str(), "SFX") << "effects are on the effects group whatever the shared source says";
     world().prefs().setFloat("sound_value", 0.25f);
     step();
     EXPECT_FLOAT_EQ(voiceOf("a").volume, 0.5f * 0.25f);
@@ -287,7 +287,7 @@ TEST_F(AudioGameTest, VoiceOversWithThreeClipsOpenOnTheSecondAndAlternate) {
         const std::size_t before = rec().plays().size();
         step(601);
         ASSERT_EQ(rec().plays().size(), before + 1);
-        order.push_back(rec().plays().back().clip);
+        order.push_back(rec().plays().back().clip.str());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"v1", "v0", "v1", "v0"}));
     EXPECT_EQ(playsOf("v2"), 0u);
@@ -327,8 +327,8 @@ TEST(AudioContentTest, ADamagedClipOfTheSoundTableIsLeftOutAndEverySoundElsePlay
         GlobalAudioPlayer::PlaySFX("EnemyDeath");
         GlobalAudioPlayer::PlaySFXAtPosition("PunchHit", {0, 0, 0});
         ASSERT_EQ(rec.plays().size(), 2u);
-        EXPECT_EQ(rec.plays()[0].clip, "enemy_death");
-        EXPECT_TRUE(rec.plays()[1].clip == "punch_hit_1" || rec.plays()[1].clip == "punch_hit_2");
+        EXPECT_EQ(rec.plays()[0].clip.str(), "enemy_death");
+        EXPECT_TRUE(rec.plays()[1].clip.str() == "punch_hit_1" || rec.plays()[1].clip.str() == "punch_hit_2");
         GlobalAudioPlayer::PlaySFX("Drop");
         EXPECT_EQ(rec.plays().size(), 2u) << "the damaged sound is silent";
         EXPECT_TRUE(log.contains("sound 'Drop' of 'AudioPlayer' has no clips"));

@@ -111,12 +111,12 @@ TEST_F(LevelTest, ALandingPlaysTheFootstepAndTheMusicStartsASecondIn) {
     for (int i = 0; i < 120 && state() != UNITSTATE::LAND; ++i) step();
     ASSERT_EQ(state(), UNITSTATE::LAND);
     std::set<std::string> clips;
-    for (const auto& play : recording->plays()) clips.insert(play.clip);
+    for (const auto& play : recording->plays()) clips.insert(play.clip.str());
     EXPECT_TRUE(clips.count("footstep_1") || clips.count("footstep_2"));
     step(10);
     EXPECT_EQ(state(), UNITSTATE::IDLE) << "idle once the landing recovery has passed";
     step(20);
-    for (const auto& play : recording->plays()) clips.insert(play.clip);
+    for (const auto& play : recording->plays()) clips.insert(play.clip.str());
     EXPECT_TRUE(clips.count("music_loop"));
     EXPECT_TRUE(world().find("Music"));
 }
