@@ -58,6 +58,7 @@ const OptionSpec optionTable[] = {
     {"--content", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.contentDir = v; return true; }},
     {"--input", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.inputScript = v; return true; }},
     {"--report", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.report = v; return true; }},
+    {"--trace", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.trace = v; return true; }},
     {"--screenshot", "a file name", [](Options& o, auto&, const std::string& v, auto&) { o.screenshot = v; return true; }},
     {"--frames", "a number of frames",
      [](Options& o, const std::string& n, const std::string& v, std::string& e) {
@@ -105,6 +106,10 @@ bool checkTogether(Options& o, std::string& error) {
         error = "--screenshot needs a window; it cannot go with --headless";
         return false;
     }
+    if (o.report == "-" && o.trace == "-") {
+        error = "--report - and --trace - cannot both write to standard output";
+        return false;
+    }
     if (o.seconds) {
         // The frame count is a whole number of frames; a moment within a billionth of a frame of a
         // frame's end counts as that frame, so 1 s at 1/60 is 60 frames, not 61.
@@ -123,8 +128,9 @@ bool checkTogether(Options& o, std::string& error) {
 std::string usage() {
     return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S]\n"
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--content DIR]\n"
-           "               [--input FILE] [--report FILE|-] [--platform KIND] [--dev]\n"
-           "               [--screenshot FILE] [--fullscreen] [--width W] [--height H]\n"
+           "               [--input FILE] [--report FILE|-] [--trace FILE|-]\n"
+           "               [--platform KIND] [--dev] [--screenshot FILE] [--fullscreen]\n"
+           "               [--width W] [--height H]\n"
            "Options take their value as --name VALUE or --name=VALUE; -- ends the options.\n"
            "\n"
            "  --headless         run without a window, with a fixed frame time\n"
@@ -140,6 +146,8 @@ std::string usage() {
            "  --content DIR      the content folder (default: the one of this build)\n"
            "  --input FILE       play an input script (see the README)\n"
            "  --report FILE      write a JSON report of the world at exit (- for stdout)\n"
+           "  --trace FILE       write the run's events as they happen, one JSON object a\n"
+           "                     line (- for stdout)\n"
            "  --platform KIND    play by the rules of desktop (default), android or ios\n"
            "  --dev              a development build\n"
            "  --screenshot FILE  save the window's last frame as a PNG (not --headless)\n"

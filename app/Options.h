@@ -22,6 +22,7 @@ struct Options {
     std::string contentDir;
     std::string inputScript;
     std::string report;  // "-" for standard output
+    std::string trace;   // "-" for standard output
     std::string screenshot;
     bool fullscreen = false;
     int width = 1280, height = 720;

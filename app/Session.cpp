@@ -31,7 +31,8 @@ bool writeFile(const std::string& path, const std::string& text) {
     return std::fclose(f) == 0 && ok;
 }
 
-std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameLimit) {
+std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameLimit, int& exitCode) {
+    exitCode = 2;
     const fs::path contentDir = o.contentDir.empty() ? fs::path(VEXTRAL_CONTENT_DIR) : fs::path(o.contentDir);
     if (!fs::is_directory(contentDir)) {
         std::fprintf(stderr, "vextral: no content folder at %s\n", engine::text::quote(contentDir.string()).c_str());
@@ -49,6 +50,14 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
         }
         s.script = std::make_unique<engine::InputScript>(std::move(*loaded));
     }
+    // Opened before anything is written, so the trace holds the first-run values and the first scene.
+    if (!o.trace.empty()) {
+        s.trace = TraceFile::open(o.trace);
+        if (!s.trace) {
+            exitCode = 1;
+            return std::nullopt;
+        }
+    }
 
     engine::platform::set({o.platform, o.dev});
     const fs::path stateDir = o.dataDir.empty() ? engine::paths::userStateDir() : fs::path(o.dataDir);
@@ -63,6 +72,7 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     s.resources = std::make_unique<engine::Resources>(contentDir);
     s.prefs = engine::PrefStore::open(dataDir / engine::PrefStore::fileName);
     s.world = std::make_unique<engine::World>(*s.resources, *s.prefs);
+    if (s.trace) s.trace->follow(*s.world);
     const engine::InputBindings* bindings = engine::InputBindings::load(*s.resources);
     if (!bindings) {
         std::fprintf(stderr, "vextral: cannot read the input bindings (see the log above)\n");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/TraceFile.h"
 #include "engine/data/Resources.h"
 #include "engine/input/InputScript.h"
 #include "engine/world/World.h"
@@ -21,10 +22,16 @@ struct Session {
     std::unique_ptr<engine::InputScript> script;  // null without --input
     std::unique_ptr<engine::World> world;
     std::uint64_t frameLimit = 0;                 // 0: no limit
+    // Null without --trace. Last, so it stops before the world it reads the moment from goes.
+    std::unique_ptr<TraceFile> trace;
+
+    // Closes the trace; false, after a message, when it was not all written (exit code 1).
+    bool finishTrace() { return !trace || trace->finish(); }
 };
 
-// The session, or nothing after a one-line message on stderr (exit code 2).
-std::optional<Session> openSession(const Options& options, std::uint64_t defaultFrameLimit);
+// The session, or nothing after a one-line message on stderr and with `exitCode` set: 1 when the trace
+// cannot be opened, 2 for bad content or files.
+std::optional<Session> openSession(const Options& options, std::uint64_t defaultFrameLimit, int& exitCode);
 bool writeFile(const std::string& path, const std::string& text);
 
 }  // namespace app

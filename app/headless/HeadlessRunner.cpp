@@ -19,8 +19,9 @@ constexpr std::uint64_t defaultFrames = 600;
 }  // namespace
 
 int runHeadless(const Options& o) {
-    auto session = openSession(o, defaultFrames);
-    if (!session) return 2;
+    int failure = 0;
+    auto session = openSession(o, defaultFrames, failure);
+    if (!session) return failure;
     engine::World& world = *session->world;
     const std::uint64_t frameLimit = session->frameLimit;
     const std::uint64_t seed = session->seed;
@@ -38,10 +39,11 @@ int runHeadless(const Options& o) {
         ++frames;
     }
     const double realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const bool traced = session->finishTrace();
 
     const engine::Time& t = world.time();
-    // A report on standard output keeps it clean for the reader; the summary then goes to stderr.
-    std::FILE* summary = o.report == "-" ? stderr : stdout;
+    // A report or trace on standard output keeps it clean for the reader; the summary then goes to stderr.
+    std::FILE* summary = o.report == "-" || o.trace == "-" ? stderr : stdout;
     std::fprintf(summary, "scene %s (seed %llu): %llu frames, %.2f s of game time, %llu physics steps, %zu entities\n",
                 world.scenes().activeScene().name.c_str(), static_cast<unsigned long long>(seed),
                 static_cast<unsigned long long>(frames), t.timeAsDouble(),
@@ -52,7 +54,7 @@ int runHeadless(const Options& o) {
 
     const nlohmann::json report = buildReport(world, frames);
     if (report.contains("player")) std::fprintf(summary, "player: %s\n", report["player"].dump().c_str());
-    if (!writeReport(o.report, report)) return 1;
+    if (!writeReport(o.report, report) || !traced) return 1;
     if (!world.loadFailure().empty()) {
         std::fprintf(stderr, "vextral: %s\n", world.loadFailure().c_str());
         return 2;

@@ -5,8 +5,8 @@
 
 namespace app {
 
-// Returns the process exit code: 0 on success, 1 when the report cannot be written, 2 for bad
-// options, content or files.
+// Returns the process exit code: 0 on success, 1 when the report or the trace cannot be written, 2
+// for bad options, content or files.
 int runHeadless(const Options& options);
 
 }  // namespace app

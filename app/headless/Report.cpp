@@ -22,7 +22,7 @@ nlohmann::json vec(engine::Vec3 v) { return {v.x, v.y, v.z}; }
 
 nlohmann::json playerOf(engine::Entity& player) {
     nlohmann::json p = {{"position", vec(player.transform().position())}};
-    if (const auto* state = player.getComponent<game::UnitState>()) p["state"] = game::unitStateName(state->currentState);
+    if (const auto* state = player.getComponent<game::UnitState>()) p["state"] = game::unitStateName(state->currentState());
     if (const auto* movement = player.getComponent<game::PlayerMovement>())
         p["facing"] = game::directionName(movement->currentDirection);
     if (const auto* health = player.getComponent<game::HealthSystem>()) {

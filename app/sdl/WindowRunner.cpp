@@ -128,8 +128,9 @@ double framePeriod(const engine::World& world, bool fixedStep, double dt) {
 extern "C" int vextral_run_window(const Options& o) {
     Window w;
     if (const int code = openWindow(w, o)) return code;
-    auto session = openSession(o, 0);
-    if (!session) return 2;
+    int failure = 0;
+    auto session = openSession(o, 0, failure);
+    if (!session) return failure;
     engine::World& world = *session->world;
     std::unique_ptr<GlRenderer> renderer;
     try {
@@ -141,7 +142,10 @@ extern "C" int vextral_run_window(const Options& o) {
     if (auto mixer = MixerBackend::open()) engine::AudioSystem::of(world).setBackend(std::move(mixer));
     engine::links::setOpener(std::make_unique<engine::SystemLinkOpener>());
     probeShadowsOnGround(world);
-    std::printf("vextral: seed %llu\n", static_cast<unsigned long long>(session->seed));
+    // A report or trace on standard output keeps it clean for the reader; the window's own lines then go
+    // to stderr.
+    std::FILE* messages = o.report == "-" || o.trace == "-" ? stderr : stdout;
+    std::fprintf(messages, "vextral: seed %llu\n", static_cast<unsigned long long>(session->seed));
     SdlDevices devices;
     // A script replays a run: it steps by the fixed frame time, as a headless run does, so the same seed
     // and script end in the same world. Otherwise the devices play and the clock steps.
@@ -195,10 +199,11 @@ extern "C" int vextral_run_window(const Options& o) {
     }
     // The work of a frame, without the pacing's sleep: what the machine could do, not the capped rate.
     if (frames > 0)
-        std::printf("window: %llu frames at %dx%d, %.2f ms of work a frame on average (room for %.0f frames per second)\n",
+        std::fprintf(messages, "window: %llu frames at %dx%d, %.2f ms of work a frame on average (room for %.0f frames per second)\n",
                     static_cast<unsigned long long>(frames), w.drawable().x, w.drawable().y, 1000.0 * frameSeconds / static_cast<double>(frames),
                     static_cast<double>(frames) / std::max(frameSeconds, 1e-9));
     engine::AudioSystem::of(world).setBackend(nullptr);  // the mixer closes before the window
+    if (!session->finishTrace()) code = 1;
     if (!writeReport(o.report, buildReport(world, frames))) code = 1;
     return failureShown ? 2 : code;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace engine {
@@ -120,13 +121,21 @@ int PrefStore::apply(const Batch& changes) {
     return SQLITE_OK;
 }
 
+// Where every write takes effect, committed or waiting, so the trace sees each change once and in order.
 void PrefStore::applyToMemory(const Batch& changes) {
-    if (changes.clearAll_) values_.clear();
+    if (changes.clearAll_) {
+        if (trace::isOpen())
+            for (const auto& entry : values_) trace::event("pref", {{"key", entry.first}, {"value", nullptr}});
+        values_.clear();
+    }
     for (const auto& [key, value] : changes.changes_) {
-        if (value)
+        if (value) {
+            std::visit([&](const auto& v) { trace::event("pref", {{"key", key}, {"value", v}}); }, *value);
             values_.insert_or_assign(key, *value);
-        else if (const auto it = values_.find(key); it != values_.end())
-            values_.erase(it);
+        } else {
+            trace::event("pref", {{"key", key}, {"value", nullptr}});
+            if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/world/EntityBuilder.h"
 #include "engine/data/ReadContext.h"
 #include "engine/data/Resources.h"
@@ -82,6 +83,7 @@ bool SceneManager::activate(const std::string& name) {
     // The new scene is complete before the old one goes, so a broken scene never leaves nothing behind.
     world_.unloadAllBut(id);
     active_ = {name, buildIndexOf(name), id};
+    trace::event("scene", {{"name", name}});
     world_.time().markLevelLoaded();
     std::vector<Ref<Entity>> awaken(roots.begin(), roots.end());
     for (const auto& ref : awaken)

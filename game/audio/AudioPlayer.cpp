@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resets.h"
+#include "engine/core/Trace.h"
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
 #include "engine/world/World.h"
@@ -91,7 +92,10 @@ void AudioPlayer::playSFX(const std::string& name) {
         found = true;
         const engine::AudioClipRef clip = pickVariant(item);
         if (!source) continue;
-        if (clip) source->playOneShot(clip, 1.0f);
+        if (clip) {
+            source->playOneShot(clip, 1.0f);
+            engine::trace::event("sound", {{"name", name}});
+        }
         source->volume = item.volume;
         source->loop = item.loop;
     }
@@ -124,6 +128,7 @@ void AudioPlayer::playSFXAtPosition(const std::string& name, engine::Vec3 worldP
         s->outputGroup = sfxGroup;
         s->loop = item.loop;
         s->play();
+        if (clip) engine::trace::event("sound", {{"name", name}});
         if (!item.loop && clip) sound->addComponent<TimeToLive>()->LifeTime = clip->length();
     }
     if (!found) engine::log::info("no sfx found with name: " + name);
@@ -141,6 +146,7 @@ void AudioPlayer::playMusic(const std::string& name) {
         s->loop = true;
         s->volume = item.volume * musicVolume;
         s->play();
+        if (s->clip) engine::trace::event("sound", {{"name", name}});
     }
 }
 

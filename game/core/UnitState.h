@@ -12,10 +12,13 @@ namespace game {
 
 class UnitState : public engine::Component {
 public:
-    UNITSTATE currentState = UNITSTATE::IDLE;
-
-    void SetState(UNITSTATE state) { currentState = state; }
+    UNITSTATE currentState() const { return currentState_; }
+    // Every change goes through here, so the trace sees each one; setting the same state is no change.
+    void SetState(UNITSTATE state);
     static void reflect(engine::TypeBuilder<UnitState>& t);
+
+private:
+    UNITSTATE currentState_ = UNITSTATE::IDLE;
 };
 
 }  // namespace game

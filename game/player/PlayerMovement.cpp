@@ -69,7 +69,7 @@ void PlayerMovement::onStart() {
     if (missing) engine::log::error(missing + entity().name());
 }
 
-UNITSTATE PlayerMovement::state() const { return playerState ? playerState->currentState : UNITSTATE::IDLE; }
+UNITSTATE PlayerMovement::state() const { return playerState ? playerState->currentState() : UNITSTATE::IDLE; }
 
 bool PlayerMovement::inMovementState() const {
     return std::find(MovementStates.begin(), MovementStates.end(), state()) != MovementStates.end();

@@ -47,7 +47,7 @@ protected:
         step(5);  // a few physics steps: the unit knows it stands on the ground
         return player();
     }
-    UNITSTATE state() { return player()->getComponent<game::UnitState>()->currentState; }
+    UNITSTATE state() { return player()->getComponent<game::UnitState>()->currentState(); }
     game_starter& starter() { return *world().findComponent<game_starter>(); }
 };
 
