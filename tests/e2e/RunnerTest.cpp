@@ -52,6 +52,10 @@ TEST_F(RunnerTest, CommandLinesAndOutputsEndWithTheirExitCodeAndAOneLineMessage)
              Case{"--headless --scene no_such_scene --frames 1 " + data, 2, "cannot load the scene"},
              Case{level + "--report /nonexistent/report.json", 1, "cannot write the report to /nonexistent/report.json"},
              Case{level + "--report -", 1, "cannot write the report to standard output: No space left on device", "/dev/full"},
+             Case{level + "--trace /nonexistent/trace.jsonl", 1, "cannot write the trace to /nonexistent/trace.jsonl: No such file"},
+             Case{level + "--trace /dev/full", 1, "cannot write the trace to /dev/full: No space left on device"},
+             Case{level + "--trace -", 1, "cannot write the trace to standard output: No space left on device", "/dev/full"},
+             Case{level + "--trace - --report -", 2, "--report - and --trace - cannot both write to standard output"},
              Case{"--help", 1, "cannot write to standard output: No space left on device", "/dev/full"},
              Case{"--version", 1, "cannot write to standard output: No space left on device", "/dev/full"},
              // GNU habits: values after '=', and '--' closing the options.

@@ -20,6 +20,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/PrefStore.h"
+#include "TraceRecorder.h"
 
 namespace {
 
@@ -331,6 +332,47 @@ TEST_F(PrefStoreTest, ABatchCommitsEveryChangeTogether) {
     EXPECT_EQ(reopened->getInt("total_coins"), 200);
     EXPECT_EQ(reopened->getInt("weapons_unlocked_3"), 1);
     EXPECT_EQ(reopened->getInt("current_weapon"), 3);
+}
+
+// The trace sees every write that took effect, once and in order: while the lock is held, when the change
+// only waits in memory, too; a write the file refused changed nothing and is not traced.
+TEST_F(PrefStoreTest, EveryWriteThatTookEffectIsTracedOnceInOrder) {
+    auto store = PrefStore::open(file());
+    testing_support::TraceRecorder trace;
+    store->setInt("total_coins", 5);
+    store->setFloat("sound_value", 0.5f);
+    store->setString("which_country", "fr");
+    store->deleteKey("never_there");
+    store->write([](PrefStore::Batch& b) {
+        b.setInt("total_coins", 7);
+        b.setInt("total_coins", 8);  // per key the last change wins: one write
+        b.deleteKey("which_country");
+    });
+    {
+        OtherConnection other(file());
+        ASSERT_TRUE(other.exec("BEGIN IMMEDIATE"));
+        store->setInt("waiting", 1);
+        ASSERT_TRUE(other.exec("ROLLBACK"));
+    }
+    store->deleteAll();
+    {
+        OtherConnection other(file());
+        ASSERT_TRUE(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+        EXPECT_FALSE(store->setInt("refused", 1));
+    }
+    EXPECT_EQ(trace.of("pref"), (std::vector<std::string>{
+                                    "pref key='total_coins' value=5",
+                                    "pref key='sound_value' value=0.500000",
+                                    "pref key='which_country' value='fr'",
+                                    "pref key='never_there' value=null",
+                                    "pref key='total_coins' value=8",
+                                    "pref key='which_country' value=null",
+                                    "pref key='waiting' value=1",
+                                    // Every key there was, deleted.
+                                    "pref key='sound_value' value=null",
+                                    "pref key='total_coins' value=null",
+                                    "pref key='waiting' value=null",
+                                }));
 }
 
 TEST_F(PrefStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshOneWorks) {

@@ -1,5 +1,6 @@
 // Scene loading: build list, synchronous and held asynchronous loads, persistence.
 #include "TestWorld.h"
+#include "TraceRecorder.h"
 
 namespace {
 
@@ -26,6 +27,21 @@ protected:
         resources().addScene("1", R"({"entities": [{"name": "Level"}]})");
     }
 };
+
+// An activation is traced before the scene's components wake, so what they do follows it in the trace;
+// a scene that cannot be built never became active.
+TEST_F(SceneTest, EveryActivationIsTracedAndAFailedLoadIsNot) {
+    resources().addScene("broken", R"({"entities": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
+    testing_support::TraceRecorder trace;
+    ASSERT_TRUE(world().scenes().loadNow("preloading"));
+    EXPECT_FALSE(world().scenes().loadNow("broken"));
+    world().scenes().load("1");
+    step();
+    auto async = world().scenes().loadAsync("main_menu");
+    step(2);
+    ASSERT_TRUE(async->isDone());
+    EXPECT_EQ(trace.of("scene"), (std::vector<std::string>{"scene name='preloading'", "scene name='1'", "scene name='main_menu'"}));
+}
 
 TEST_F(SceneTest, BuildListGivesIndicesAndLoadsReplaceTheSceneAtTheEndOfTheFrame) {
     ASSERT_TRUE(world().scenes().loadNow("preloading"));

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "GameWorld.h"
+#include "TraceRecorder.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/ParticleEmitter.h"
@@ -120,6 +121,21 @@ TEST_F(AudioGameTest, AnItemInsideItsQuietTimeEndsTheWholeRequest) {
     step(6);
     GlobalAudioPlayer::PlaySFXAtPosition("Twice", {0, 0, 0});
     EXPECT_EQ(playsOf("a") + playsOf("b"), 2u) << "the later item is not visited either";
+}
+
+// The trace names each sound that starts: one per item of the name, none for a name the player does not
+// know, a request dropped in its quiet time or an unknown track.
+TEST_F(AudioGameTest, EverySoundThatStartsIsTracedByItsName) {
+    withPlayer();
+    testing_support::TraceRecorder trace;
+    GlobalAudioPlayer::PlaySFX("Hit");
+    GlobalAudioPlayer::PlaySFX("Nope");
+    GlobalAudioPlayer::PlaySFXAtPosition("Drop", {0, 0, 0});
+    GlobalAudioPlayer::PlaySFXAtPosition("Drop", {0, 0, 0});
+    GlobalAudioPlayer::PlayMusic("Music");
+    GlobalAudioPlayer::PlayMusic("NoSuchTrack");
+    EXPECT_EQ(trace.of("sound"), (std::vector<std::string>{"sound name='Hit'", "sound name='Hit'", "sound name='Drop'",
+                                                           "sound name='Music'"}));
 }
 
 TEST_F(AudioGameTest, EffectsPlayAtVolumeZeroUntilTheVolumeIsStored) {
