@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <sstream>
 
 #include "RunShell.h"
 #include "RunVextral.h"
@@ -133,9 +134,12 @@ TEST_F(WindowTest, AScriptPlaysTheSameRunInAWindowAsHeadlessAtThePaceOfRealTime)
     const std::string script = file("walk.txt", "30 click start_btn\n40 key right down\n100 key right up\n"
                                                 "110 key space press\n130 axis \"Joypad Left-Right\" -1\n");
     const std::string run = "--scene 1 --seed 9 --seconds 2.5 --input " + script + " " + dataDir();
-    ASSERT_EQ(testing_support::vextral("--headless " + run + " --report " + (dir_ / "headless.json").string()).exitCode, 0);
+    ASSERT_EQ(testing_support::vextral("--headless " + run + " --report " + (dir_ / "headless.json").string() + " --trace " +
+                                       (dir_ / "headless.jsonl").string()).exitCode,
+              0);
     const auto started = std::chrono::steady_clock::now();
-    const RunResult window = onScreen(windowed("--width 1920 --height 1080 " + run + " --report " + (dir_ / "window.json").string()));
+    const RunResult window = onScreen(windowed("--width 1920 --height 1080 " + run + " --report " + (dir_ / "window.json").string() +
+                                               " --trace " + (dir_ / "window.jsonl").string()));
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     ASSERT_EQ(window.exitCode, 0) << window.out;
     nlohmann::json headless = report("headless.json"), inWindow = report("window.json");
@@ -146,6 +150,16 @@ TEST_F(WindowTest, AScriptPlaysTheSameRunInAWindowAsHeadlessAtThePaceOfRealTime)
     headless.erase("realTime");
     inWindow.erase("realTime");
     EXPECT_EQ(headless.dump(2), inWindow.dump(2));
+    // The headless run wrote the first-run values to the shared folder; all else happens alike in both.
+    const auto happenings = [&](const std::string& name) {
+        std::istringstream lines(read(name));
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (nlohmann::json::parse(line)["event"] != "pref") kept += line + "\n";
+        return kept;
+    };
+    EXPECT_NE(happenings("headless.jsonl").find("\"state\":\"JUMPING\""), std::string::npos);
+    EXPECT_EQ(happenings("headless.jsonl"), happenings("window.jsonl"));
 }
 
 TEST_F(WindowTest, SecondsCountTheRunNotTheHeldGameClockAndTheSettingsCapTheFrameRate) {
