@@ -18,8 +18,8 @@ namespace engine::block_pool {
 
 namespace {
 
-constexpr std::size_t granule = 64;
-constexpr std::size_t classCount = 16;  // blocks up to 1 KiB
+constexpr std::size_t granule = 16;  // fine classes keep objects packed as tightly as the heap would
+constexpr std::size_t classCount = 64;  // blocks up to 1 KiB
 
 struct FreeBlock {
     FreeBlock* next;

@@ -34,7 +34,10 @@ float Input::getAxis(Name axis) const {
 }
 
 void Input::beginFrame() {
-    for (std::size_t i = 0; i < keyCount; ++i) heldAtFrameStart_[i] = getKey(static_cast<KeyCode>(i));
+    // What is held as the frame starts, the bindings applied: one pass over the bindings, not one per key.
+    heldAtFrameStart_ = held_;
+    for (const ButtonBinding& b : boundButtons_)
+        if (held_[index(b.key)]) heldAtFrameStart_[index(b.button)] = true;
     pressed_.reset();
     released_.reset();
     pointerEvents_.clear();

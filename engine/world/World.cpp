@@ -461,15 +461,29 @@ void World::unloadAllBut(int scene) {
 
 // ---- messages ---------------------------------------------------------------------------------------------
 
+namespace {
+// The failures of a delivery, kept out of line so the path every message takes stays short.
+[[gnu::cold, gnu::noinline]] void logMismatch(const Component& c, Name method, ArgKind given, ArgKind wanted) {
+    log::error("message '" + method.str() + "' to " + c.typeInfo().name + " on '" + c.entity().name() + "' carries " +
+               std::string(argKindName(given)) + " but the method takes " + std::string(argKindName(wanted)));
+}
+
+[[gnu::cold, gnu::noinline]] void logLoop(const Component& c, Name method) {
+    log::error("message '" + method.str() + "' came back to " + c.typeInfo().name + " on '" + c.entity().name() +
+               "' while it was handling it (a message loop); dropped");
+}
+
+[[gnu::cold, gnu::noinline]] void logFailure(const Component& c, Name method, const char* what) {
+    log::error("message '" + method.str() + "' to " + c.typeInfo().name + " on '" + c.entity().name() + "' failed: " + what);
+}
+}  // namespace
+
 bool World::deliver(Entity& target, Name method, const MessageArg& arg) {
     if (!target.activeInHierarchy_ || !withinMessageDepth(method, target)) return false;
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-    } depth(messageDepth_);
+    ++messageDepth_;
     bool received = false;
     for (std::size_t i = 0; i < target.components_.size(); ++i) received = call(*target.components_[i], method, arg) || received;
+    --messageDepth_;
     return received;
 }
 
@@ -483,7 +497,8 @@ bool World::deliver(Component& target, Name method, const MessageArg& arg) {
 }
 
 bool World::withinMessageDepth(Name method, const Entity& target) {
-    if (messageDepth_ < maxMessageDepth) return true;
+    if (messageDepth_ < maxMessageDepth) [[likely]]
+        return true;
     if (!messageCapLogged_) {
         messageCapLogged_ = true;
         log::error("message '" + method.str() + "' to '" + target.name_ + "' dropped: messages sent from " +
@@ -492,27 +507,25 @@ bool World::withinMessageDepth(Name method, const Entity& target) {
     return false;
 }
 
-bool World::call(Component& c, Name method, const MessageArg& arg) {
+inline bool World::call(Component& c, Name method, const MessageArg& arg) {
     const MethodInfo* m = c.type_->findMethod(method);
     if (!m) return false;
-    const std::string& entityName = c.entity_->name_;
-    const ArgKind given = argKind(arg);
-    if (!argCompatible(m->param, given)) {
-        log::error("message '" + method.str() + "' to " + c.type_->name + " on '" + entityName + "' carries " +
-                   std::string(argKindName(given)) + " but the method takes " + std::string(argKindName(m->param)));
+    if (!argCompatible(m->param, argKind(arg))) [[unlikely]] {
+        logMismatch(c, method, argKind(arg), m->param);
         return true;
     }
-    if (handling(c, method)) {
+    if (!inFlight_.empty() && handling(c, method)) [[unlikely]] {
         // A method whose message comes back to itself can only loop: stop it at the first turn.
-        log::error("message '" + method.str() + "' came back to " + c.type_->name + " on '" + entityName +
-                   "' while it was handling it (a message loop); dropped");
+        logLoop(c, method);
         return true;
     }
     inFlight_.push_back({&c, method});
     try {
         m->call(c, arg);
     } catch (const std::exception& e) {
-        log::error("message '" + method.str() + "' to " + c.type_->name + " on '" + entityName + "' failed: " + e.what());
+        logFailure(c, method, e.what());
+    } catch (...) {
+        logFailure(c, method, "an exception that is not a std::exception");
     }
     inFlight_.pop_back();
     return true;
