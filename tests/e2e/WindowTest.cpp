@@ -1,6 +1,8 @@
 // The window under a virtual X server with Mesa's software renderer: it opens, draws the level and its
 // interface, saves a screenshot however the run ends, plays a script as headless does, and refuses to
 // run where nothing can be seen.
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -93,6 +95,64 @@ TEST_F(WindowTest, AfterStartTheTouchControlsAndTheHealthBarShow) {
     EXPECT_LT(health[0], 120);
     const auto ground = at(shot, 960, 250);  // the arena's floor, lit
     EXPECT_GT(ground[0] + ground[1] + ground[2], 60);
+}
+
+// The player alone on the arena floor, its model posed by the real controller "PlayerUnit" from the first
+// frame of a state; the shot is taken `frames` frames of 1/60 s into it. Scripted, so the window steps by
+// the fixed frame time as headless does.
+class PoseWindowTest : public WindowTest {
+protected:
+    engine::Texture posedPlayer(const std::string& state, int frames) {
+        const std::filesystem::path content = dir_ / "content";
+        if (!std::filesystem::exists(content)) std::filesystem::copy(VEXTRAL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+        std::ifstream in(content / "animation/PlayerUnit.json");
+        nlohmann::json controller = nlohmann::json::parse(in, nullptr, true, true);
+        controller["layers"][0]["default"] = state;
+        std::ofstream(content / "animation/Posed.json", std::ios::trunc) << controller.dump();
+        std::ofstream(content / "scenes/posed.json", std::ios::trunc) << R"({"entities": [{"template": "GameCamera"}, {"template": "Arena1"},
+            {"template": "Player1", "overrides": [{"component": "Animator", "fields": {"controller": "Posed"}}]}]})";
+        const RunResult r = onScreen(windowed("--scene posed --frames " + std::to_string(frames) + " --width 1280 --height 720 --content " +
+                                              content.string() + " --input " + file("posed.txt", "# the pose alone\n") +
+                                              " --screenshot " + shotPath() + " " + dataDir()));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        return picture(r.out);
+    }
+};
+
+// How far the player's skin (the bare arms and head) reaches past the front (screen right) of its red
+// shirt, in pixels, at the shirt's rows; negative when it stays behind the shirt's edge.
+int reachPastTheShirt(const engine::Texture& shot) {
+    auto pixel = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) + static_cast<std::size_t>(x)) * 4;
+        return std::array<int, 3>{shot.rgba[i], shot.rgba[i + 1], shot.rgba[i + 2]};
+    };
+    auto shirt = [](std::array<int, 3> c) { return c[0] > 110 && c[1] * 100 < c[0] * 45 && c[2] * 100 < c[0] * 45; };
+    auto skin = [](std::array<int, 3> c) { return c[0] > 150 && c[1] * 10 > c[0] * 6 && c[2] * 10 > c[0] * 4 && c[2] * 10 < c[0] * 9; };
+    int top = shot.height, bottom = -1, front = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shirt(pixel(x, y))) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                front = std::max(front, x);
+            }
+    if (front < 0) return -shot.width;
+    int reach = -shot.width;
+    for (int y = std::max(0, top - 20); y <= bottom; ++y)
+        for (int x = front; x < std::min(shot.width, front + 200); ++x)
+            if (skin(pixel(x, y))) reach = std::max(reach, x - front);
+    return reach;
+}
+
+TEST_F(PoseWindowTest, AtThePunchsImpactTheArmIsOutInFrontOfThePlayer) {
+    // The jab's Check4Hit comes 0.15 s into "Punch1": 9 frames.
+    const engine::Texture punch = posedPlayer("Punch1", 9);
+    const engine::Texture idle = posedPlayer("Idle", 9);
+    ASSERT_FALSE(punch.empty() || idle.empty());
+    const int out = reachPastTheShirt(punch), atRest = reachPastTheShirt(idle);
+    std::printf("skin past the shirt's front: %d px punching, %d px at rest\n", out, atRest);
+    EXPECT_GT(out, 15) << "the punching arm is not out in front";
+    EXPECT_LT(atRest, 4) << "at rest the arms hang by the body";
 }
 
 TEST_F(WindowTest, TheShotAndTheReportAreWrittenHoweverTheRunEnds) {
