@@ -273,7 +273,7 @@ TEST_F(FightLookTest, DownMeansFlatOnTheGroundAndDeathStaysDown) {
     EXPECT_LT(world().find("Player1/Model/Head")->transform().position().y - model("Player1").transform().position().y, 0.6f);
 }
 
-TEST_F(FightLookTest, TheGuardHoldsWhileSetAndEnemiesWalkEitherWay) {
+TEST_F(FightLookTest, TheGuardAndTheFlyingKickHoldWhileTheirBoolIsSetAndEnemiesWalkEitherWay) {
     stage();
     auto* player = model("Player1").getComponent<engine::Animator>();
     player->setBool(Name("Defend"), true);
@@ -284,6 +284,15 @@ TEST_F(FightLookTest, TheGuardHoldsWhileSetAndEnemiesWalkEitherWay) {
     player->setBool(Name("Defend"), false);
     step(2);
     EXPECT_TRUE(player->isInState("Idle"));
+
+    // The flying kick stays out for the whole flight; landing clears the bool and lands the unit.
+    player->setBool(Name("JumpKickActive"), true);
+    player->play(Name("JumpKick"));
+    step(60);
+    EXPECT_TRUE(player->isInState("JumpKick"));
+    player->setBool(Name("JumpKickActive"), false);
+    step(2);
+    EXPECT_TRUE(player->isInState("Land"));
 
     auto* enemy = model("EnemyModel_Kicker").getComponent<engine::Animator>();
     for (float speed : {1.5f, -1.2f}) {
