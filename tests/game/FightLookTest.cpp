@@ -273,7 +273,7 @@ TEST_F(FightLookTest, DownMeansFlatOnTheGroundAndDeathStaysDown) {
     EXPECT_LT(world().find("Player1/Model/Head")->transform().position().y - model("Player1").transform().position().y, 0.6f);
 }
 
-TEST_F(FightLookTest, TheGuardAndTheFlyingKickHoldWhileTheirBoolIsSetAndEnemiesWalkEitherWay) {
+TEST_F(FightLookTest, TheGuardHoldsWhileSetAndEnemiesWalkEitherWay) {
     stage();
     auto* player = model("Player1").getComponent<engine::Animator>();
     player->setBool(Name("Defend"), true);
@@ -285,15 +285,6 @@ TEST_F(FightLookTest, TheGuardAndTheFlyingKickHoldWhileTheirBoolIsSetAndEnemiesW
     step(2);
     EXPECT_TRUE(player->isInState("Idle"));
 
-    // The flying kick stays out for the whole flight; landing clears the bool and lands the unit.
-    player->setBool(Name("JumpKickActive"), true);
-    player->play(Name("JumpKick"));
-    step(60);
-    EXPECT_TRUE(player->isInState("JumpKick"));
-    player->setBool(Name("JumpKickActive"), false);
-    step(2);
-    EXPECT_TRUE(player->isInState("Land"));
-
     auto* enemy = model("EnemyModel_Kicker").getComponent<engine::Animator>();
     for (float speed : {1.5f, -1.2f}) {
         SCOPED_TRACE(speed);
@@ -304,6 +295,20 @@ TEST_F(FightLookTest, TheGuardAndTheFlyingKickHoldWhileTheirBoolIsSetAndEnemiesW
         step(2);
         EXPECT_TRUE(enemy->isInState("Idle"));
     }
+}
+
+TEST_F(FightLookTest, TheFlyingKickStaysOutUntilTheLandingClearsJumpKickActive) {
+    stage();
+    auto* player = model("Player1").getComponent<engine::Animator>();
+    player->setBool(Name("JumpKickActive"), true);
+    player->play(Name("JumpKick"));
+    step(60);
+    EXPECT_TRUE(player->isInState("JumpKick"));
+    EXPECT_GT(world().find("Player1/Model")->transform().position().x - tip(*world().find("Player1/Model/LegFront")).x, 0.6f)
+        << "the leg is still out a second into the flight";
+    player->setBool(Name("JumpKickActive"), false);
+    step(2);
+    EXPECT_TRUE(player->isInState("Land"));
 }
 
 TEST_F(FightLookTest, TheHitSparkFlashesThrowsItsRaysOutAndIsGoneWithinAFifthOfASecond) {
