@@ -29,6 +29,7 @@
 #include "game/input/UIButton.h"
 #include "game/input/UIJoystick.h"
 #include "game/input/continous_clicked.h"
+#include "game/level/CamShake.h"
 #include "game/level/CameraFollow.h"
 #include "game/level/CameraFollowRotate.h"
 #include "game/level/CameraShake.h"
@@ -78,6 +79,7 @@ void registerGameTypes() {
     // Level runtime.
     registerComponent<LevelInit>("LevelInit");
     registerComponent<game_starter>("game_starter");
+    registerComponent<CamShake>("CamShake");
     registerComponent<CameraFollow>("CameraFollow");
     registerComponent<CameraShake>("CameraShake");
     engine::registerEnum<CameraFollowRotate::Space>(

@@ -138,11 +138,12 @@ TEST_F(CameraFollowLevelTest, TheCameraTrailsThePlayerWalkingAcrossTheArena) {
     ASSERT_TRUE(player());
     const engine::Camera* camera = engine::Camera::main(world());
     ASSERT_TRUE(camera);
-    const Vec3 start = camera->transform().position();
+    const float depth = camera->transform().position().z;
     const auto& screen = engine::RenderSystem::of(world());
     const float width = static_cast<float>(screen.screenWidth()), height = static_cast<float>(screen.screenHeight());
     for (float stick : {1.0f, -1.0f}) {
         SCOPED_TRACE("stick " + std::to_string(stick));
+        const float legStart = camera->transform().position().x;
         world().input().setAxis(engine::Name("Joypad Left-Right"), stick);
         for (int frame = 0; frame < 300; ++frame) {
             step();
@@ -150,8 +151,8 @@ TEST_F(CameraFollowLevelTest, TheCameraTrailsThePlayerWalkingAcrossTheArena) {
             ASSERT_TRUE(p.z > 0 && p.x > width * 0.3f && p.x < width * 0.7f && p.y > 0 && p.y < height)
                 << "frame " << frame << ": the player's middle shows at (" << p.x << ", " << p.y << ")";
         }
-        EXPECT_GT(std::abs(camera->transform().position().x - start.x), 5.0f) << "the camera went along";
-        EXPECT_EQ(camera->transform().position().z, start.z) << "at the same depth";
+        EXPECT_GT(std::abs(camera->transform().position().x - legStart), 10.0f) << "the camera went along";
+        EXPECT_EQ(camera->transform().position().z, depth);
     }
     world().input().setAxis(engine::Name("Joypad Left-Right"), 0);
     step(120);
