@@ -128,27 +128,73 @@ TEST_F(CameraFollowTest, TheIntroCameraAndTheTargetAnswerByName) {
 }
 
 // On the game's own content: level 1's rig keeps the walking player near the middle of the screen.
-class CameraFollowLevelTest : public testing_support::ContentTest {};
+class CameraFollowLevelTest : public testing_support::ContentTest {
+protected:
+    void startLevel() {
+        load("1");
+        step();
+        click("start_btn");
+        step(5);
+        ASSERT_TRUE(player());
+    }
+    // Where the player's middle shows on the screen; z is its depth in front of the camera.
+    Vec3 onScreen() {
+        return engine::Camera::main(world())->worldToScreenPoint(player()->transform().position() + Vec3{0, 1, 0});
+    }
+    bool insideScreen(Vec3 p) {
+        const auto& screen = engine::RenderSystem::of(world());
+        return p.z > 0 && p.x > 0 && p.x < static_cast<float>(screen.screenWidth()) && p.y > 0 &&
+               p.y < static_cast<float>(screen.screenHeight());
+    }
+};
+
+TEST_F(CameraFollowLevelTest, TheLevelSetUpBringsTheRigOnlyWhereTheSceneHasNone) {
+    const std::string setUp = R"({"name": "Level", "components": [{"type": "LevelInit", "fields": {"createGameCamera": true}}]})";
+    resources().addScene("bare", R"({"entities": [)" + setUp + "]}");
+    resources().addScene("rigged", R"({"entities": [)" + setUp + R"(,
+        {"name": "OwnRig", "active": false, "components": [{"type": "CameraFollow"}]}]})");
+    load("bare");
+    ASSERT_EQ(world().findComponents<CameraFollow>(true).size(), 1u);
+    EXPECT_EQ(world().findComponent<CameraFollow>()->entity().name(), "GameCamera");
+    load("rigged");
+    ASSERT_EQ(world().findComponents<CameraFollow>(true).size(), 1u) << "the scene's own rig, though switched off, is the one";
+    EXPECT_EQ(world().findComponents<CameraFollow>(true).front()->entity().name(), "OwnRig");
+}
+
+// Where the fight area holds the camera still, the player's own stop at the edge of the view keeps it in.
+TEST_F(CameraFollowLevelTest, ACameraHeldByTheAreaStillStopsThePlayerAtTheEdgeOfTheView) {
+    startLevel();
+    if (HasFatalFailure()) return;
+    engine::Entity* area = world().createEntity("HoldArea");
+    area->addComponent<engine::BoxCollider>()->isTrigger = true;
+    CameraFollow& rig = *world().findComponent<CameraFollow>();
+    rig.CurrentAreaCollider = area->getComponent<engine::BoxCollider>();
+    rig.UseWaveAreaCollider = true;
+    rig.MinLeft = 0;
+    world().input().setAxis(engine::Name("Joypad Left-Right"), 1);
+    for (int frame = 0; frame < 300; ++frame) {
+        step();
+        ASSERT_TRUE(insideScreen(onScreen())) << "frame " << frame;
+    }
+    EXPECT_EQ(rig.transform().position().x, 0.0f) << "held";
+    EXPECT_LT(player()->transform().position().x, -2.0f) << "the player walked up to the edge";
+}
 
 TEST_F(CameraFollowLevelTest, TheCameraTrailsThePlayerWalkingAcrossTheArena) {
-    load("1");
-    step();
-    click("start_btn");
-    step(5);
-    ASSERT_TRUE(player());
+    startLevel();
+    if (HasFatalFailure()) return;
     const engine::Camera* camera = engine::Camera::main(world());
     ASSERT_TRUE(camera);
     const float depth = camera->transform().position().z;
-    const auto& screen = engine::RenderSystem::of(world());
-    const float width = static_cast<float>(screen.screenWidth()), height = static_cast<float>(screen.screenHeight());
+    const float width = static_cast<float>(engine::RenderSystem::of(world()).screenWidth());
     for (float stick : {1.0f, -1.0f}) {
         SCOPED_TRACE("stick " + std::to_string(stick));
         const float legStart = camera->transform().position().x;
         world().input().setAxis(engine::Name("Joypad Left-Right"), stick);
         for (int frame = 0; frame < 300; ++frame) {
             step();
-            const Vec3 p = camera->worldToScreenPoint(player()->transform().position() + Vec3{0, 1, 0});
-            ASSERT_TRUE(p.z > 0 && p.x > width * 0.3f && p.x < width * 0.7f && p.y > 0 && p.y < height)
+            const Vec3 p = onScreen();
+            ASSERT_TRUE(insideScreen(p) && p.x > width * 0.3f && p.x < width * 0.7f)
                 << "frame " << frame << ": the player's middle shows at (" << p.x << ", " << p.y << ")";
         }
         EXPECT_GT(std::abs(camera->transform().position().x - legStart), 10.0f) << "the camera went along";
