@@ -29,8 +29,16 @@
 #include "game/input/UIButton.h"
 #include "game/input/UIJoystick.h"
 #include "game/input/continous_clicked.h"
+#include "game/level/CamShake.h"
+#include "game/level/CameraFollow.h"
+#include "game/level/CameraFollowRotate.h"
+#include "game/level/CameraShake.h"
 #include "game/level/LevelInit.h"
+#include "game/level/array_start_pos.h"
+#include "game/level/camerarotate.h"
+#include "game/level/follow.h"
 #include "game/level/game_starter.h"
+#include "game/level/look_at_player.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
@@ -71,6 +79,16 @@ void registerGameTypes() {
     // Level runtime.
     registerComponent<LevelInit>("LevelInit");
     registerComponent<game_starter>("game_starter");
+    registerComponent<CamShake>("CamShake");
+    registerComponent<CameraFollow>("CameraFollow");
+    registerComponent<CameraShake>("CameraShake");
+    engine::registerEnum<CameraFollowRotate::Space>(
+        "CameraFollowRotate.Space", {{"Self", CameraFollowRotate::Space::Self}, {"World", CameraFollowRotate::Space::World}});
+    registerComponent<CameraFollowRotate>("CameraFollowRotate");
+    registerComponent<camerarotate>("camerarotate");
+    registerComponent<look_at_player>("look_at_player");
+    registerComponent<follow>("follow");
+    registerComponent<array_start_pos>("array_start_pos");
     registerComponent<TimeToLive>("TimeToLive");
 
     // Meta-game.

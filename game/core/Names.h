@@ -16,7 +16,6 @@ inline const engine::Name ads_obj{"ads_obj"};
 inline const engine::Name JoyScript{"JoyScript"};
 inline const engine::Name handle{"handle"};
 inline const engine::Name PlayerHealthBar{"PlayerHealthBar"};
-inline const engine::Name MainCamera{"MainCamera"};
 }  // namespace tags
 
 namespace layers {

@@ -7,6 +7,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/Names.h"
 #include "game/input/InputManager.h"
+#include "game/level/CameraFollow.h"
 #include "game/meta/UIManager.h"
 
 namespace game {
@@ -35,8 +36,8 @@ void LevelInit::onCreate() {
     if (!w.findComponent<Brawlkit::AudioPlayer>() && createAudioPlayer) audioplayer = w.spawn("AudioPlayer", origin, identity);
     if (!w.findComponent<InputManager>() && createInputManager) w.spawn("InputManager", origin, identity);
     if (!w.findComponent<UIManager>() && createUI) w.spawn("UI", origin, identity);
-    // TODO(CameraFollow): look for the camera rig's follow component; until it exists the main camera marks one.
-    if (!w.findWithTag(tags::MainCamera) && createGameCamera) w.spawn("GameCamera", origin, identity);
+    // An inactive rig counts: the level starter may switch the scene's own rig on only before its first frame.
+    if (!w.findComponent<CameraFollow>(true) && createGameCamera) w.spawn("GameCamera", origin, identity);
     if (playMusic && createAudioPlayer) invoke(messages::PlayMusic, 1.0f);
     if (!showMenuAtStart.empty()) ShowMenuAtStart();
 }

@@ -66,16 +66,17 @@ TEST_F(LevelRunTest, AJumpRisesLandsAndRecoversAndASecondJumpInTheAirIsIgnored) 
     EXPECT_NEAR(y(muchLater), 0.0f, 0.02f) << "the second press came in the air and did nothing";
 }
 
-TEST_F(LevelRunTest, ACrateAndTheEdgeOfTheViewStopTheWalk) {
+// The camera follows the walk, so its view no longer ends it: the wall does.
+TEST_F(LevelRunTest, ACrateAndTheWallStopTheWalk) {
     const json atCrate = level(200, std::string("0 click start_btn\n") + stickDown + "3 pointer move 100 260\n");
     EXPECT_EQ(atCrate["player"]["facing"], "Left");
     EXPECT_GT(x(atCrate), 2.0f);
     EXPECT_LT(x(atCrate), 3.0f) << "stopped in front of the crate at x = 3.5";
-    const json atEdge = level(420, std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 260\n");
-    EXPECT_LT(x(atEdge), -8.0f);
-    EXPECT_GT(x(atEdge), -11.0f) << "stopped at the edge of the camera's view, before the wall at -14";
-    const json stillAtEdge = level(480, std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 260\n");
-    EXPECT_NEAR(x(stillAtEdge), x(atEdge), 1e-3);
+    const json atWall = level(420, std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 260\n");
+    EXPECT_LT(x(atWall), -12.5f);
+    EXPECT_GT(x(atWall), -13.5f) << "stopped in front of the wall's inner face at -13.5";
+    const json stillAtWall = level(480, std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 260\n");
+    EXPECT_NEAR(x(stillAtWall), x(atWall), 1e-3);
 }
 
 TEST_F(LevelRunTest, AFreshDataFolderHoldsTheFirstRunValuesAndASecondRunChangesNone) {
