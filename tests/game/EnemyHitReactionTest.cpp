@@ -1,6 +1,8 @@
 // How enemies take blows: blocks, hit reactions, knockdowns, blows on the ground and the killing blow.
 #include "EnemyFixture.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/HealthBar.h"
 
 namespace {
 
@@ -161,6 +163,24 @@ TEST_F(EnemyHitTest, AStruckEnemyKeepingItsDistanceEngages) {
     other->Hit(blow(1));
     EXPECT_EQ(other->enemyTactic, ENEMYTACTIC::ENGAGE);
     EXPECT_EQ(enemy->enemyTactic, ENEMYTACTIC::KEEPMEDIUMDISTANCE);
+}
+
+TEST_F(EnemyHitTest, TheEnemyBarNamesTheStruckEnemyAndHidesAfterItsKillingBlow) {
+    auto* bar = world().createEntity("bar")->addComponent<game::HealthBar>();
+    bar->enemy_image_bar_to_fill = world().createEntity("fill")->addComponent<engine::Image>();
+    bar->HpSlider = world().createEntity("slider")->addComponent<engine::Slider>();
+    bar->nameField = world().createEntity("name")->addComponent<engine::Text>();
+    enemy->enemyName = "Rook";
+    enemy->Hit(blow(400));
+    EXPECT_EQ(bar->nameField->text, "Rook");
+    EXPECT_FLOAT_EQ(bar->enemy_image_bar_to_fill->fillAmount, 0.6f);
+    enemy->enemyState = UNITSTATE::IDLE;
+    enemy->Hit(blow(600));
+    ASSERT_TRUE(enemy->isDead);
+    EXPECT_FLOAT_EQ(bar->enemy_image_bar_to_fill->fillAmount, 0.0f) << "the bar shows the dead enemy empty";
+    step(125);
+    EXPECT_FALSE(bar->HpSlider->entity().activeSelf()) << "and hides 2 s later";
+    EXPECT_TRUE(bar->nameField->text.empty());
 }
 
 }  // namespace
