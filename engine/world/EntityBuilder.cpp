@@ -296,8 +296,11 @@ Entity& EntityBuilder::replaceWithTemplate(Entity& old, const Json& name, ReadCo
         ReadContext::At at(ctx, "template");
         copy = buildTemplateRoot(templateName, old.parent(), &ctx);
     }
-    // The copy keeps its own placement (a model's scale); the name is the one the rest of the file uses.
+    // The copy sits where the old one sat and turns as it turned, under the name the rest of the file uses;
+    // its scale is its own build.
     copy->setName(old.name());
+    copy->transform().setLocalPosition(old.transform().localPosition());
+    copy->transform().setLocalRotation(old.transform().localRotation());
     world_.destroyNow(old);
     return *copy;
 }

@@ -10,7 +10,8 @@
 //    {"path": "Arm/Hand", "component": "T", "index": 0, "fields": {...}},
 //    {"path": "Arm", "active": false},
 //    {"path": "Arm", "template": "OtherArm"}]}   (the entity at the path, not the root, replaced by a copy of
-//    the template under the same name; references that other files bound to the old entity read empty)
+//    the template under the same name, position and rotation, with the copy's own scale; references that
+//    other files bound to the old entity read empty)
 // where "components" and "children" are added to the instance's root.
 // Entity references name entities of the same file: "Arm/Hand" (in a scene the first name is a root,
 // in a template a child of the root), "." (a template's root) or "#id".

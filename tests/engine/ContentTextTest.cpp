@@ -57,7 +57,8 @@ class TemplateSwapTest : public testing_support::WorldTest {};
 TEST_F(TemplateSwapTest, AnOverrideReplacesAChildByACopyOfAnotherTemplateUnderTheSameName) {
     resources().addTemplate("LookA", R"({"name": "LookA", "children": [{"name": "Plain"}]})");
     resources().addTemplate("LookB", R"({"name": "LookB", "scale": 1.5, "children": [{"name": "Fancy"}]})");
-    resources().addTemplate("Unit", R"({"name": "Unit", "children": [{"template": "LookA", "name": "Look"}, {"name": "Feet"}]})");
+    resources().addTemplate("Unit", R"({"name": "Unit", "children": [{"template": "LookA", "name": "Look", "position": [0, 1, 0],
+        "rotation": [0, 180, 0]}, {"name": "Feet"}]})");
     resources().addTemplate("FancyUnit", R"({"template": "Unit", "name": "FancyUnit",
         "overrides": [{"path": "Look", "template": "LookB"}, {"path": "Look/Fancy", "tag": "Shiny"}]})");
     engine::Entity* unit = world().spawn("FancyUnit");
@@ -65,7 +66,9 @@ TEST_F(TemplateSwapTest, AnOverrideReplacesAChildByACopyOfAnotherTemplateUnderTh
     ASSERT_EQ(unit->children().size(), 2u);
     engine::Entity* look = unit->findChild("Look");
     ASSERT_TRUE(look);
-    EXPECT_FLOAT_EQ(look->transform().localScale().x, 1.5f) << "the copy keeps its own placement";
+    EXPECT_FLOAT_EQ(look->transform().localScale().x, 1.5f) << "the copy keeps its own build";
+    EXPECT_FLOAT_EQ(look->transform().localPosition().y, 1.0f) << "and sits where the old one sat";
+    EXPECT_NEAR(engine::Quat::angle(look->transform().localRotation(), engine::Quat::euler(0, 180, 0)), 0, 1e-3);
     EXPECT_FALSE(unit->findChild("Look/Plain"));
     EXPECT_EQ(unit->findChild("Look/Fancy")->tag(), engine::Name("Shiny")) << "later overrides reach into the copy";
 

@@ -77,6 +77,12 @@ TEST_F(EnemyRosterTest, EnemiesFannedOutInDepthAllReachThePlayerAndAttack) {
     }
     EXPECT_EQ(attacked.size(), enemies.size()) << "every engaging enemy reaches attack range, the widest spread too";
     EXPECT_GE(enemies[2]->ZSpread, 1.3f) << "well beyond the default attack depth of 1.0 either side";
+    for (const EnemyAI* e : enemies) {
+        const engine::Entity& look = e->animator->entity();
+        const float faceAhead = look.findChild("Head/Face")->transform().position().x - look.findChild("Head")->transform().position().x;
+        const float towardsPlayer = hero->transform().position().x - e->transform().position().x;
+        EXPECT_GT(faceAhead * towardsPlayer, 0) << e->rosterName << " looks at the player it fights";
+    }
 }
 
 TEST_F(EnemyRosterTest, TheDummyTakesBlowsAndNeverFightsBack) {
