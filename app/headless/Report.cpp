@@ -12,6 +12,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
+#include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
 
 namespace app {
@@ -25,6 +26,7 @@ nlohmann::json playerOf(engine::Entity& player) {
     if (const auto* state = player.getComponent<game::UnitState>()) p["state"] = game::unitStateName(state->currentState());
     if (const auto* movement = player.getComponent<game::PlayerMovement>())
         p["facing"] = game::directionName(movement->currentDirection);
+    if (const auto* combat = player.getComponent<game::PlayerCombat>()) p["attackNum"] = combat->attackNum;
     if (const auto* health = player.getComponent<game::HealthSystem>()) {
         p["hp"] = health->CurrentHp;
         p["maxHp"] = health->MaxHp;

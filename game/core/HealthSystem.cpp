@@ -34,7 +34,6 @@ void HealthSystem::reflect(engine::TypeBuilder<HealthSystem>& t) {
 // TODO(EnemyManager): recount the enemies' attack slots after each death announced.
 void HealthSystem::announceDeath() { entity().sendMessage(messages::Death); }
 
-// TODO(PlayerCombat): trace `hit` with its result and `death` here, where damage lands.
 void HealthSystem::SubstractHealth(int damage) {
     const engine::Ref<HealthSystem> self(this);
     if (CurrentHp == 0) announceDeath();
