@@ -10,6 +10,7 @@
 #include "engine/world/World.h"
 #include "game/core/Names.h"
 #include "game/core/UnitAnimator.h"
+#include "game/level/CamShake.h"
 #include "game/player/PlayerCombat.h"
 
 namespace game {
@@ -174,8 +175,9 @@ void PlayerCombat::Ready() {
 // ---- hit tests ----
 
 void PlayerCombat::CheckForHit() {
-    // A dead player's queued impact frame lands nothing.
-    if (stop_Hitting || isDead || !lastAttack) return;
+    // A dead player's queued impact frame lands nothing. A jump kick's hits are its sequence's, once per
+    // entity; the impact frame of its clip adds none.
+    if (stop_Hitting || isDead || !lastAttack || state() == UNITSTATE::JUMPKICK) return;
     const engine::Bounds box = lastAttack->hitBox(transform().position(), lastAttackDirection, hitZRange);
     const std::vector<engine::Collider*> shapes =
         engine::PhysicsWorld::of(world()).overlapBox(box.center, box.extents, engine::Quat::identity(), HitLayerMask);
@@ -205,7 +207,7 @@ engine::Sequence PlayerCombat::JumpKickInProgress() {
                 alreadyHit.emplace_back(&target);
                 if (IDamagable<DamageObject>* receiver = damageReceiver(target)) {
                     receiver->Hit(*lastAttack);
-                    // TODO(CamShake): shake the main camera with intensity 0.8.
+                    CamShake::shakeMain(world(), 0.8f);
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include "game/core/HealthSystem.h"
 #include "game/core/Names.h"
 #include "game/core/UnitAnimator.h"
+#include "game/level/CamShake.h"
 #include "game/meta/UIManager.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
@@ -54,7 +55,7 @@ void PlayerCombat::Hit(const DamageObject& d) {
         return;
     }
     cancelInvokes();  // the pending end of a move
-    // TODO(CamShake): shake the main camera with intensity 0.8.
+    CamShake::shakeMain(world(), 0.8f);
 
     const bool facesInflictor = d.inflictor && isFacingTarget(*d.inflictor);
     if (state() == UNITSTATE::DEFEND && !d.DefenceOverride && (facesInflictor || blockAttacksFromBehind)) {
@@ -181,7 +182,7 @@ engine::Sequence PlayerCombat::KnockDownSequence(engine::Ref<engine::Entity> inf
         animator->SetAnimatorTrigger(params::KnockDown_End);
         animator->ShowDustEffectLand();
     }
-    // TODO(CamShake): shake the main camera with intensity 0.5.
+    CamShake::shakeMain(world(), 0.5f);
     GlobalAudioPlayer::PlaySFXAtPosition("Drop", transform().position());
 
     // The slide comes to a stop within half a second.
