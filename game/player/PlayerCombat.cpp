@@ -11,6 +11,7 @@
 #include "game/core/Names.h"
 #include "game/core/UnitAnimator.h"
 #include "game/core/UnitState.h"
+#include "game/enemies/EnemyAI.h"
 #include "game/input/Control_Switcher.h"
 #include "game/input/InputManager.h"
 #include "game/meta/SavedKeys.h"
@@ -160,7 +161,9 @@ void PlayerCombat::onFrame() {
     if (animator && animator->animator) isGrounded = animator->animator->getBool(params::isGrounded);
     if (!isDead && isGrounded && inStates(DefendStates)) Defend(InputManager::isDefendKeyDown());
     if (m_Animator && (m_Animator->isInState("Runn") || m_Animator->isInState("walkkk"))) deactivateTrail();
-    // TODO(EnemyManager): while TUT_StandStill, every entity tagged "Enemy" gets the tactic STANDSTILL.
+    if (TUT_StandStill)
+        for (engine::Entity* e : world().findAllWithTag(tags::Enemy))
+            if (auto* ai = e->getComponent<EnemyAI>()) ai->SetEnemyTactic(ENEMYTACTIC::STANDSTILL);
 }
 
 void PlayerCombat::onPhysicsStep() {

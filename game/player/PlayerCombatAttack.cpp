@@ -10,10 +10,14 @@
 #include "engine/world/World.h"
 #include "game/core/Names.h"
 #include "game/core/UnitAnimator.h"
+#include "game/enemies/EnemyActions.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/level/CamShake.h"
 #include "game/player/PlayerCombat.h"
 
 namespace game {
+
+using engine::Vec3;
 
 namespace {
 
@@ -223,9 +227,20 @@ bool PlayerCombat::isFacingTarget(const engine::Entity& g) const {
 }
 
 bool PlayerCombat::NearbyEnemyDown() {
-    // TODO(EnemyManager): the nearest faced enemy of EnemyManager::activeEnemies within GroundAttackDistance,
-    // lying in KNOCKDOWNGROUNDED.
-    return false;
+    EnemyManager::getActiveEnemies();
+    const Vec3 p = transform().position();
+    const EnemyActions* nearest = nullptr;
+    float nearestDistance = GroundAttackDistance;  // strictly below it
+    for (const engine::Ref<engine::Entity>& e : EnemyManager::activeEnemies) {
+        if (!e || !isFacingTarget(*e)) continue;
+        const float distance = (e->transform().position() - p).length();
+        if (distance >= nearestDistance) continue;
+        if (const auto* actions = e->getComponent<EnemyActions>()) {
+            nearest = actions;
+            nearestDistance = distance;
+        }
+    }
+    return nearest && nearest->enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@
 #include "game/core/HealthSystem.h"
 #include "game/core/Names.h"
 #include "game/core/UnitAnimator.h"
+#include "game/enemies/EnemyActions.h"
+#include "game/enemies/EnemyManager.h"
 #include "game/level/CamShake.h"
 #include "game/meta/UIManager.h"
 #include "game/player/PlayerCombat.h"
@@ -210,7 +212,7 @@ void PlayerCombat::Death() {
     SetVelocity({0, 0, 0});
     playAtChest(DeathVoiceSFX);
     if (animator) animator->SetAnimatorBool(params::Death, true);
-    // TODO(EnemyManager): EnemyManager::DisableAllEnemyAIs().
+    EnemyManager::DisableAllEnemyAIs();
     engine::trace::event("death", {{"unit", entity().name()}});
     startSequence(messages::levelfail, levelfail());
 }
@@ -229,7 +231,7 @@ void PlayerCombat::Show_Level_Fail_Panel() {
     stopAllSequences();
     if (animator) animator->stopAllSequences();
     cancelInvokes();
-    // TODO(EnemyManager): EnemyManager::PlayerHasDied().
+    EnemyManager::PlayerHasDied();
     make_game_fail();
 }
 
@@ -257,8 +259,14 @@ engine::Sequence PlayerCombat::restartLevel() {
 }
 
 void PlayerCombat::Decide_Player_Behaviour() {
-    // TODO(EnemyActions): compare PunchCombo[1] with the first enemy's AttackList[1]; below it, log
-    // "STOP HITTING" and set stop_Hitting.
+    const engine::Entity* first = world().findWithTag(tags::Enemy);
+    const auto* actions = first ? first->getComponent<EnemyActions>() : nullptr;
+    // Both sides need a second move to compare; without one there is nothing to decide.
+    if (!actions || PunchCombo.size() < 2 || actions->AttackList.size() < 2) return;
+    if (PunchCombo[1].damage < actions->AttackList[1].damage) {
+        engine::log::info("STOP HITTING");
+        stop_Hitting = true;
+    }
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
+#include "game/enemies/EnemyAI.h"
 #include "game/input/InputManager.h"
 #include "game/input/UIButton.h"
 #include "game/player/PlayerCombat.h"
@@ -31,6 +32,13 @@ public:
     void Hit(const DamageObject& d) override { damages.push_back(d.damage); }
 };
 
+// Cases of the tables print as their names.
+template <class Case>
+    requires requires(const Case& c) { std::string(c.name); }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PlayerCombatTest : public testing_support::ContentTest {
 protected:
     PlayerCombatTest() {
@@ -40,6 +48,11 @@ protected:
         resources().addTemplate("Scenery", R"({"name": "Scenery", "layer": "Enemy", "components": [
             {"type": "BoxCollider", "fields": {"size": [0.5, 3, 0.5]}}]})");
         resources().addTemplate("Attacker", R"({"name": "Attacker"})");
+        resources().addTemplate("StillEnemy", R"({"name": "StillEnemy", "tag": "Enemy", "layer": "Enemy", "components": [
+            {"type": "Rigidbody", "fields": {"constraints": ["FreezeRotation"]}},
+            {"type": "CapsuleCollider", "fields": {"center": [0, 0.95, 0], "radius": 0.35, "height": 1.9}},
+            {"type": "HealthSystem", "fields": {"is_enemy": true, "MaxHp": 50, "CurrentHp": 50}},
+            {"type": "EnemyAI", "fields": {"enableAI": false}}]})");
     }
     // A quarter of a second into the level: grounded, and still inside the first second of play.
     void SetUp() override {
@@ -68,6 +81,12 @@ protected:
         engine::Entity* e = world().spawn(templateName, ahead(distance), engine::Quat::identity());
         step();
         return e;
+    }
+    // An enemy standing on the floor `distance` in front of the player.
+    game::EnemyAI& enemyAhead(float distance) {
+        engine::Entity* e = world().spawn("StillEnemy", ahead(distance) - Vec3::up(), engine::Quat::identity());
+        step();
+        return *e->getComponent<game::EnemyAI>();
     }
     TestTarget& targetAhead() { return *place("Target", 0.8f)->getComponent<TestTarget>(); }
     // A blow of an attacker standing `distance` in front of the player.
@@ -182,6 +201,66 @@ TEST_F(PlayerCombatTest, AHitTestOnSceneryAloneKeepsTheLastResult) {
     combat().CheckForHit();
     EXPECT_FALSE(combat().targetHit) << "an empty box is a miss";
 }
+
+struct GroundAttackCase {
+    const char* name;
+    float enemyAt;
+    INPUTACTION input;
+    const char* trigger;
+};
+
+class GroundAttackTest : public PlayerCombatTest, public testing::WithParamInterface<GroundAttackCase> {};
+
+TEST_P(GroundAttackTest, OnlyAnEnemyLyingInFrontAndInReachTakesAGroundAttack) {
+    game::EnemyAI& enemy = enemyAhead(GetParam().enemyAt);
+    enemy.setEnemyState(UNITSTATE::KNOCKDOWNGROUNDED);
+    press(GetParam().input);
+    EXPECT_EQ(trace_->texts("attack", "trigger"), std::vector<std::string>{GetParam().trigger});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroundAttackTest,
+    testing::Values(GroundAttackCase{"PunchInFront", 1.0f, INPUTACTION::PUNCH, "GroundPunch"},
+                    GroundAttackCase{"KickInFront", 1.0f, INPUTACTION::KICK, "GroundKick"},
+                    GroundAttackCase{"PunchBehind", -1.0f, INPUTACTION::PUNCH, "Punch1"},
+                    GroundAttackCase{"PunchOutOfReach", 1.6f, INPUTACTION::PUNCH, "Punch1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerCombatTest, AStandingEnemyInFrontGetsTheNormalPunch) {
+    enemyAhead(1.0f);
+    press(INPUTACTION::PUNCH);
+    EXPECT_EQ(trace_->texts("attack", "trigger"), std::vector<std::string>{"Punch1"});
+}
+
+struct StrengthCase {
+    const char* name;
+    std::vector<int> enemyDamages;
+    std::size_t punches;
+    bool stops;
+};
+
+class StrengthTest : public PlayerCombatTest, public testing::WithParamInterface<StrengthCase> {};
+
+// The check compares the second moves; lists too short to have one decide nothing.
+TEST_P(StrengthTest, ThePlayerStopsHittingOnlyWhenTheEnemysSecondMoveIsStronger) {
+    game::EnemyAI& enemy = enemyAhead(3.0f);
+    // Lists exactly as long as they say, so a read past the end is caught.
+    std::vector<DamageObject> attacks;
+    for (int damage : GetParam().enemyDamages) attacks.emplace_back(damage, nullptr);
+    enemy.AttackList.swap(attacks);
+    combat().PunchCombo.resize(GetParam().punches);
+    combat().PunchCombo.shrink_to_fit();
+    combat().Decide_Player_Behaviour();
+    EXPECT_EQ(combat().stop_Hitting, GetParam().stops);
+    EXPECT_EQ(log_.contains("STOP HITTING"), GetParam().stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrengthTest,
+                         testing::Values(StrengthCase{"Stronger", {5, 20}, 3, true},
+                                         StrengthCase{"Weaker", {5, 6}, 3, false},
+                                         StrengthCase{"EnemyWithOneMove", {50}, 3, false},
+                                         StrengthCase{"PlayerWithOnePunch", {5, 20}, 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenChain {
     const char* name;
@@ -373,7 +452,10 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- death ----
 
 TEST_F(PlayerCombatTest, DeathRunsOnceAndTheLevelIsLostASecondAndAHalfLater) {
+    game::EnemyAI& enemy = enemyAhead(3.0f);
+    enemy.enableAI = true;
     player()->sendMessage(engine::Name("Death"));
+    EXPECT_FALSE(enemy.enableAI) << "the enemies stop thinking";
     player()->sendMessage(engine::Name("Death"));
     EXPECT_EQ(trace_->of("death").size(), 1u);
     EXPECT_EQ(sounds("KnockdownVoice"), 1) << "the death voice plays once";
