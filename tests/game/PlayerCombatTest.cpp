@@ -366,6 +366,8 @@ TEST_P(BlockTest, ABlockStopsFrontAttacksThatCanBeBlocked) {
     EXPECT_EQ(results(), std::vector<std::string>{GetParam().result});
     EXPECT_EQ(health().CurrentHp, GetParam().hp);
     EXPECT_EQ(sounds("DefendHit"), GetParam().hp == 100 ? 1 : 0);
+    step();
+    EXPECT_EQ(world().find("DefendEffect") != nullptr, GetParam().hp == 100) << "the guard shows on a block";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockTest,
@@ -373,6 +375,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockTest,
                                          BlockCase{"FromBehind", -1.0f, false, "hit", 90},
                                          BlockCase{"Unblockable", 1.0f, true, "hit", 90}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerCombatTest, ABlowThatLandsPlaysItsSoundAndShowsTheSparkWhileABlockShowsTheGuard) {
+    DamageObject blow = blowFrom(1.0f);
+    blow.hitSFX = "KickHit";
+    combat().Hit(blow);
+    step();
+    EXPECT_EQ(sounds("KickHit"), 1);
+    EXPECT_EQ(sounds("PlayerHitVoice"), 1);
+    EXPECT_TRUE(world().find("HitEffect"));
+    EXPECT_FALSE(world().find("DefendEffect"));
+}
+
+// Releasing the guard ends a block; it leaves any other state alone, so walking is not rewritten to
+// IDLE every frame the guard is not held.
+TEST_F(PlayerCombatTest, AReleasedGuardEndsABlockAndLeavesOtherStatesAlone) {
+    auto* unit = player()->getComponent<game::UnitState>();
+    unit->SetState(UNITSTATE::WALK);
+    combat().Defend(false);
+    EXPECT_EQ(state(), UNITSTATE::WALK);
+    combat().Defend(true);
+    EXPECT_EQ(state(), UNITSTATE::DEFEND);
+    combat().Defend(false);
+    EXPECT_EQ(state(), UNITSTATE::IDLE);
+}
 
 TEST_F(PlayerCombatTest, AHitToExactlyZeroPlaysNoReactionAndTheDeathFollows) {
     health().CurrentHp = 10;
