@@ -55,6 +55,8 @@ inline const engine::Name showNinaParticles{"showNinaParticles"};
 inline const engine::Name KnockDownSequence{"KnockDownSequence"};
 inline const engine::Name JumpKickInProgress{"JumpKickInProgress"};
 inline const engine::Name levelfail{"levelfail"};
+// The in-game interface shows its panel and the joystick again.
+inline const engine::Name setActiveIngamePanel{"setActiveIngamePanel"};
 }  // namespace messages
 
 // Parameters of a unit's animation state machine.

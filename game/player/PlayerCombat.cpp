@@ -135,8 +135,8 @@ void PlayerCombat::onStart() {
     can_not_get_hit = false;
     if (Player_Animator) m_Animator = Player_Animator->getComponent<engine::Animator>();
     enemy = world().findWithTag(tags::Enemy);
-    // TODO(IngameGui): ingamegui_script from the entity tagged "Ingamegui".
-    // TODO(GameManager): game_manager_script from the same entity.
+    // TODO(IngameGui): the field ingamegui_script, the in-game interface of the entity tagged "Ingamegui".
+    // TODO(GameManager): the field game_manager_script, the game manager of the same entity.
     if (!animator) animator = getComponentInChildren<UnitAnimator>();
     if (!playerState) playerState = getComponent<UnitState>();
     if (!rb) rb = getComponent<engine::Rigidbody>();

@@ -62,8 +62,6 @@ public:
     engine::Ref<engine::Entity> Player_Animator;
     engine::Ref<engine::Animator> m_Animator;
     engine::Ref<engine::Entity> Trail;
-    // TODO(IngameGui): ingamegui_script, taken from the entity tagged "Ingamegui" before the first frame.
-    // TODO(GameManager): game_manager_script, from the same entity.
     engine::Ref<engine::Entity> joy_Pad, handle;
     engine::Ref<engine::Entity> enemy;
     bool TUT_StandStill = false;

@@ -48,7 +48,7 @@ void PlayerCombat::Defend(bool defend) {
 
 void PlayerCombat::Hit(const DamageObject& d) {
     world().time().setTimeScale(1.0f);  // any slow motion ends
-    // TODO(IngameGui): send "setActiveIngamePanel" to the in-game interface.
+    if (engine::Entity* gui = world().findWithTag(tags::Ingamegui)) gui->sendMessage(messages::setActiveIngamePanel);
     Show_JoyPad();
     deactivateTrail();
     const float now = world().time().time();
@@ -239,8 +239,9 @@ void PlayerCombat::Give_Paid_Life() { startSequence(GiveNewPaidLife()); }
 
 engine::Sequence PlayerCombat::GiveNewPaidLife() {
     co_await engine::wait_seconds(1.0f);
+    // The tagged bar is shown by the player's HealthBar on it or on the panel that holds it.
     if (engine::Entity* bar = world().findWithTag(tags::PlayerHealthBar))
-        if (auto* healthBar = bar->getComponent<HealthBar>(); healthBar && healthBar->player_image_bar_to_fill)
+        if (auto* healthBar = bar->getComponentInParent<HealthBar>(); healthBar && healthBar->player_image_bar_to_fill)
             healthBar->player_image_bar_to_fill->fillAmount = 1.0f;
     entity().destroy();
 }

@@ -9,6 +9,7 @@
 #include "GameWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Widgets.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
 #include "game/enemies/EnemyAI.h"
@@ -39,10 +40,20 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Stands in the in-game interface's place to hear it is asked to show its panel again.
+class PanelProbe : public engine::Component {
+public:
+    int shown = 0;
+    void setActiveIngamePanel() { ++shown; }
+    static void reflect(engine::TypeBuilder<PanelProbe>& t) { t.method("setActiveIngamePanel", &PanelProbe::setActiveIngamePanel); }
+};
+
 class PlayerCombatTest : public testing_support::ContentTest {
 protected:
     PlayerCombatTest() {
         engine::registerComponent<TestTarget>("TestTarget");
+        engine::registerComponent<PanelProbe>("PanelProbe");
+        resources().addTemplate("Panel", R"({"name": "Panel", "tag": "Ingamegui", "components": [{"type": "PanelProbe"}]})");
         resources().addTemplate("Target", R"({"name": "Target", "layer": "Enemy", "components": [
             {"type": "BoxCollider", "fields": {"size": [0.5, 3, 0.5]}}, {"type": "TestTarget"}]})");
         resources().addTemplate("Scenery", R"({"name": "Scenery", "layer": "Enemy", "components": [
@@ -377,6 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerCombatTest, ABlowThatLandsPlaysItsSoundAndShowsTheSparkWhileABlockShowsTheGuard) {
+    auto* panel = world().spawn("Panel")->getComponent<PanelProbe>();
     DamageObject blow = blowFrom(1.0f);
     blow.hitSFX = "KickHit";
     combat().Hit(blow);
@@ -385,6 +397,7 @@ TEST_F(PlayerCombatTest, ABlowThatLandsPlaysItsSoundAndShowsTheSparkWhileABlockS
     EXPECT_EQ(sounds("PlayerHitVoice"), 1);
     EXPECT_TRUE(world().find("HitEffect"));
     EXPECT_FALSE(world().find("DefendEffect"));
+    EXPECT_EQ(panel->shown, 1) << "the in-game interface shows its panel again";
 }
 
 // Releasing the guard ends a block; it leaves any other state alone, so walking is not rewritten to
@@ -489,6 +502,26 @@ TEST_F(PlayerCombatTest, DeathRunsOnceAndTheLevelIsLostASecondAndAHalfLater) {
     EXPECT_FALSE(log_.contains("the level is lost"));
     seconds(0.2f);
     EXPECT_EQ(log_.count("the level is lost"), 1u);
+}
+
+TEST_F(PlayerCombatTest, TheFailPanelEndsTheLevelAtOnceAndOnlyOnce) {
+    player()->sendMessage(engine::Name("Death"));
+    combat().Show_Level_Fail_Panel();
+    EXPECT_EQ(log_.count("the level is lost"), 1u);
+    seconds(2);
+    EXPECT_EQ(log_.count("the level is lost"), 1u) << "the pending end was stopped";
+}
+
+TEST_F(PlayerCombatTest, APaidLifeFillsTheBarAndRemovesThePlayerASecondLater) {
+    auto* fill = world().find("LevelCanvas/IngamePanel/PlayerBar/Fill")->getComponent<engine::Image>();
+    combat().Hit(blowFrom(1.0f, 60));
+    ASSERT_LT(fill->fillAmount, 0.5f);
+    combat().Give_Paid_Life();
+    seconds(0.9f);
+    EXPECT_TRUE(player());
+    seconds(0.2f);
+    EXPECT_FALSE(player());
+    EXPECT_EQ(fill->fillAmount, 1.0f);
 }
 
 // ---- the trace ----
