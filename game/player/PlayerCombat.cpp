@@ -93,6 +93,7 @@ void PlayerCombat::reflect(engine::TypeBuilder<PlayerCombat>& t) {
         .method("Ready", &PlayerCombat::Ready)
         .method("CheckForHit", &PlayerCombat::CheckForHit)
         .method("Death", &PlayerCombat::Death)
+        .method("levelfail", &PlayerCombat::levelfail)
         .method("make_game_fail", &PlayerCombat::make_game_fail)
         .method("Show_Level_Fail_Panel", &PlayerCombat::Show_Level_Fail_Panel)
         .method("Give_Paid_Life", &PlayerCombat::Give_Paid_Life)

@@ -113,7 +113,7 @@ public:
     bool IsGrounded();
     engine::Sequence KnockDownSequence(engine::Ref<engine::Entity> inflictor);
     void Death();
-    engine::Sequence levelfail();
+    void levelfail();
     void make_game_fail();
     void Show_Level_Fail_Panel();
     void Give_Paid_Life();
@@ -150,7 +150,7 @@ private:
     void advanceChain(const std::vector<DamageObject>& chain, bool continueFlag);
     // The buffered press of a chain becomes its next move when the running one ends.
     void continueChain(std::vector<DamageObject>& chain, UNITSTATE state, INPUTACTION input);
-    // The chain's entry at attackNum when it exists and has a trigger.
+    // The chain's entry at `index` when it exists and has a trigger.
     static DamageObject* playable(std::vector<DamageObject>& chain, int index);
     void startChainMove(std::vector<DamageObject>& chain, bool continueFlag, UNITSTATE state, INPUTACTION input);
     void JumpKick();
@@ -162,6 +162,7 @@ private:
     bool phaseGoesOn(int& steps, std::string_view phase);
     bool inStates(const std::vector<UNITSTATE>& states) const;
     engine::Sequence restartLevel();
+    engine::Sequence loseLevelLater();
     bool loggedEmptySwordAttack_ = false;
 };
 

@@ -214,10 +214,12 @@ void PlayerCombat::Death() {
     if (animator) animator->SetAnimatorBool(params::Death, true);
     EnemyManager::DisableAllEnemyAIs();
     engine::trace::event("death", {{"unit", entity().name()}});
-    startSequence(messages::levelfail, levelfail());
+    levelfail();
 }
 
-engine::Sequence PlayerCombat::levelfail() {
+void PlayerCombat::levelfail() { startSequence(messages::levelfail, loseLevelLater()); }
+
+engine::Sequence PlayerCombat::loseLevelLater() {
     co_await engine::wait_seconds(1.5f);
     make_game_fail();
 }
