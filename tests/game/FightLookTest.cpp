@@ -299,4 +299,29 @@ TEST_F(FightLookTest, TheGuardHoldsWhileSetAndEnemiesWalkEitherWay) {
     }
 }
 
+TEST_F(FightLookTest, TheHitSparkFlashesThrowsItsRaysOutAndIsGoneWithinAFifthOfASecond) {
+    stage();
+    engine::Entity* spark = world().spawn("HitEffect", {0, 1.6f, 0}, engine::Quat::identity());
+    const engine::Ref<engine::Entity> alive(spark);
+    engine::Entity* flash = spark->findChild("Burst/Flash");
+    ASSERT_TRUE(flash);
+    const engine::Ref<engine::Entity> flashAlive(flash);
+    const engine::Vec3 centre = flash->transform().position();
+    auto spread = [&] {
+        float nearest = 1e9f;
+        for (int i = 1; i <= 7; ++i)
+            nearest = std::min(nearest, (spark->findChild("Burst/Ray" + std::to_string(i))->transform().position() - centre).length());
+        return nearest;
+    };
+    step();
+    const float first = spread();
+    ASSERT_TRUE(flashAlive) << "the flash shows at once";
+    step(4);
+    EXPECT_FALSE(flashAlive) << "the flash lasts a few frames";
+    step(4);
+    EXPECT_GT(spread(), first + 0.15f) << "every ray flies out";
+    step(4);
+    EXPECT_FALSE(alive);
+}
+
 }  // namespace

@@ -224,7 +224,7 @@ class GroundAttackTest : public PlayerCombatTest, public testing::WithParamInter
 
 TEST_P(GroundAttackTest, OnlyAnEnemyLyingInFrontAndInReachTakesAGroundAttack) {
     game::EnemyAI& enemy = enemyAhead(GetParam().enemyAt);
-    enemy.setEnemyState(UNITSTATE::KNOCKDOWNGROUNDED);
+    enemy.enemyState = UNITSTATE::KNOCKDOWNGROUNDED;
     press(GetParam().input);
     EXPECT_EQ(trace_->texts("attack", "trigger"), std::vector<std::string>{GetParam().trigger});
 }
