@@ -524,6 +524,40 @@ TEST_F(PlayerCombatTest, APaidLifeFillsTheBarAndRemovesThePlayerASecondLater) {
     EXPECT_EQ(fill->fillAmount, 1.0f);
 }
 
+// ---- against the roster's enemies, on the real clips ----
+
+// The whole road of a combo: the press starts the move, the clip's impact frame runs the hit test, and
+// the enemy takes each blow; all three land, so the chain runs 0, 1, 2.
+TEST_F(PlayerCombatTest, AComboLandsOnAPracticeDummyAtTheClipsImpactFrames) {
+    world().spawn("Dummy", ahead(1.0f) - Vec3::up(), engine::Quat::identity());
+    step();
+    for (int i = 0; i < 3; ++i) {
+        press(INPUTACTION::PUNCH);
+        seconds(0.6f);
+    }
+    EXPECT_EQ(trace_->numbers("attack", "index"), (std::vector<std::int64_t>{0, 1, 2}));
+    std::vector<std::int64_t> toDummy;
+    for (const auto& h : trace_->of("hit"))
+        if (h.text("target") == "Dummy") toDummy.push_back(h.number("damage"));
+    EXPECT_EQ(toDummy, (std::vector<std::int64_t>{8, 10, 15}));
+}
+
+TEST_F(PlayerCombatTest, ABrawlersBlowsReachThePlayerAndTheTraceKeepsItsHealth) {
+    world().spawn("Brawler", ahead(1.5f) - Vec3::up(), engine::Quat::identity());
+    int blows = 0;
+    for (int i = 0; i < 8 * 60 && blows < 3; ++i) {
+        const std::size_t before = trace_->of("hit").size();
+        step();
+        const auto hits = trace_->of("hit");
+        if (hits.size() == before) continue;
+        ++blows;
+        EXPECT_EQ(hits.back().text("attacker"), "Brawler");
+        EXPECT_EQ(hits.back().text("target"), "Player1");
+        EXPECT_EQ(hits.back().number("hp"), health().CurrentHp) << "the blow's hp is the player's after it";
+    }
+    EXPECT_EQ(blows, 3) << "the brawler reached the player";
+}
+
 // ---- the trace ----
 
 TEST_F(PlayerCombatTest, AShortFightTracesEveryMoveAndBlowWithTheHealthItLeft) {
