@@ -243,6 +243,13 @@ TEST_F(PlayerCombatTest, AStandingEnemyInFrontGetsTheNormalPunch) {
     EXPECT_EQ(trace_->texts("attack", "trigger"), std::vector<std::string>{"Punch1"});
 }
 
+TEST_F(PlayerCombatTest, TheTutorialFreezeHoldsEveryEnemyStill) {
+    game::EnemyAI& enemy = enemyAhead(3.0f);
+    combat().TUT_StandStill = true;
+    step();
+    EXPECT_EQ(enemy.enemyTactic, game::ENEMYTACTIC::STANDSTILL);
+}
+
 struct StrengthCase {
     const char* name;
     std::vector<int> enemyDamages;
