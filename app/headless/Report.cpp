@@ -13,6 +13,7 @@
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
 
 namespace app {
@@ -26,6 +27,7 @@ nlohmann::json playerOf(engine::Entity& player) {
     if (const auto* state = player.getComponent<game::UnitState>()) p["state"] = game::unitStateName(state->currentState());
     if (const auto* movement = player.getComponent<game::PlayerMovement>())
         p["facing"] = game::directionName(movement->currentDirection);
+    if (const auto* combat = player.getComponent<game::PlayerCombat>()) p["attackNum"] = combat->attackNum;
     if (const auto* health = player.getComponent<game::HealthSystem>()) {
         p["hp"] = health->CurrentHp;
         p["maxHp"] = health->MaxHp;

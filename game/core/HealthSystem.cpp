@@ -38,7 +38,6 @@ void HealthSystem::announceDeath() {
     EnemyManager::SetEnemyTactics();
 }
 
-// TODO(PlayerCombat): trace `hit` with its result and `death` here, where damage lands.
 void HealthSystem::SubstractHealth(int damage) {
     const engine::Ref<HealthSystem> self(this);
     if (CurrentHp == 0) entity().sendMessage(messages::Death);

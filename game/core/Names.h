@@ -50,6 +50,12 @@ inline const engine::Name Undraw_Sword{"Undraw_Sword"};
 inline const engine::Name undraw{"undraw"};
 inline const engine::Name ShowSwordTrail{"ShowSwordTrail"};
 inline const engine::Name showNinaParticles{"showNinaParticles"};
+// The player's combat: sequences started and stopped by name.
+inline const engine::Name KnockDownSequence{"KnockDownSequence"};
+inline const engine::Name JumpKickInProgress{"JumpKickInProgress"};
+inline const engine::Name levelfail{"levelfail"};
+// The in-game interface shows its panel and the joystick again.
+inline const engine::Name setActiveIngamePanel{"setActiveIngamePanel"};
 }  // namespace messages
 
 // Parameters of a unit's animation state machine.
@@ -61,6 +67,15 @@ inline const engine::Name JumpKickActive{"JumpKickActive"};
 inline const engine::Name MovementSpeed{"MovementSpeed"};
 inline const engine::Name JumpUp{"JumpUp"};
 inline const engine::Name reload_weapon{"reload_weapon"};
+// The player's damage side.
+inline const engine::Name Hit1{"Hit1"};
+inline const engine::Name Hit2{"Hit2"};
+inline const engine::Name Defend{"Defend"};
+inline const engine::Name Death{"Death"};
+inline const engine::Name KnockDown_Up{"KnockDown_Up"};
+inline const engine::Name KnockDown_Down{"KnockDown_Down"};
+inline const engine::Name KnockDown_End{"KnockDown_End"};
+inline const engine::Name StandUp{"StandUp"};
 }  // namespace params
 
 }  // namespace game

@@ -11,11 +11,19 @@ constexpr std::array<std::string_view, 20> stateNames = {
     "IDLE",   "WALK",      "JUMPING",    "LAND",     "JUMPKICK",          "PUNCH",       "KICK",
     "ATTACK", "DEFEND",    "HIT",        "DEATH",    "THROW",             "PICKUPITEM",  "KNOCKDOWN",
     "KNOCKDOWNGROUNDED",   "GROUNDPUNCH", "GROUNDKICK", "GROUNDHIT",      "STANDUP",     "USEWEAPON"};
+constexpr std::array<std::string_view, 12> inputActionNames = {
+    "NONE", "PUNCH", "FLYINGKICK", "MAGIC", "HURRICANE", "SWORDACTION", "SWORDATTACK",
+    "KICK", "JUMP",  "DEFEND",     "WEAPONATTACK", "SUPERSONICATTACK"};
 }  // namespace
 
 std::string_view unitStateName(UNITSTATE state) {
     const auto i = static_cast<std::size_t>(state);
     return i < stateNames.size() ? stateNames[i] : "UNKNOWN";
+}
+
+std::string_view inputActionName(INPUTACTION action) {
+    const auto i = static_cast<std::size_t>(action);
+    return i < inputActionNames.size() ? inputActionNames[i] : "UNKNOWN";
 }
 
 std::string_view directionName(DIRECTION d) {

@@ -64,6 +64,7 @@ enum class DEGENERATETYPE : std::int32_t { DEGENERATEONUSE = 0, DEGENERATEONHIT 
 
 std::string_view unitStateName(UNITSTATE state);
 std::string_view directionName(DIRECTION d);
+std::string_view inputActionName(INPUTACTION action);
 
 // A horizontal input as a facing: the sign of -x (x > 0 is Right); exactly 0 keeps `current`.
 DIRECTION facingFromInput(float x, DIRECTION current);

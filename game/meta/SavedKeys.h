@@ -48,6 +48,9 @@ inline constexpr const char* user_consent = "UserConsent";
 inline constexpr const char* consent = "consent";
 inline constexpr const char* level_end_total_fps = "level_end_total_fps";
 inline constexpr const char* sen_value = "sen_value";
+// Tutorial prompts of the fight, created by the player's combat before its first frame.
+inline constexpr const char* First_Punch = "First_Punch";
+inline constexpr const char* second_enemy_Introduciton = "second_enemy_Introduciton";
 
 // Composed keys: numbers in plain decimal.
 std::string charactersUnlocked(int n);                   // "characters_unlocked_" + n

@@ -85,7 +85,7 @@ TEST_F(RunnerTest, ARunPrintsASummaryAndStopsWhenTheScriptQuits) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("scene 1 (seed 7): 120 frames, 1.00 s of game time, 50 physics steps"), std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("player: {\"facing\":\"Right\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("player: {\"attackNum\":-1,\"facing\":\"Right\""), std::string::npos) << r.out;
 }
 
 TEST_F(RunnerTest, SecondsAndFramesTogetherStopAtWhicheverComesFirst) {

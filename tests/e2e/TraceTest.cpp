@@ -94,4 +94,26 @@ TEST_F(TraceTest, AKilledRunLeavesWholeLines) {
     EXPECT_FALSE(parse(text).empty());
 }
 
+// A punch at the air, then a kick: each move a line with its input, trigger, place in its chain and
+// damage. The punch whiffs, so the kick starts its own chain at 0.
+TEST_F(TraceTest, ThePlayersMovesAreTracedAsTheyStart) {
+    const std::string script = file("fight.txt", "0 click start_btn\n5 key z press\n40 key x press\n");
+    const RunResult r = testing_support::vextral("--headless --scene 1 --frames 80 --seed 5 " + dataDir() + " --input " +
+                                                 script + " --trace " + (dir_ / "fight.jsonl").string());
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<json> attacks;
+    for (const json& e : parse(read("fight.jsonl")))
+        if (e["event"] == "attack") attacks.push_back(e);
+    ASSERT_EQ(attacks.size(), 2u);
+    for (json& a : attacks) {
+        EXPECT_GT(a["frame"].get<int>(), 0) << a;
+        a.erase("frame");
+        a.erase("time");
+    }
+    EXPECT_EQ(attacks[0], (json{{"event", "attack"}, {"unit", "Player1"}, {"input", "PUNCH"}, {"trigger", "Punch1"},
+                                {"index", 0}, {"damage", 8}}));
+    EXPECT_EQ(attacks[1], (json{{"event", "attack"}, {"unit", "Player1"}, {"input", "KICK"}, {"trigger", "Kick1"},
+                                {"index", 0}, {"damage", 10}}));
+}
+
 }  // namespace

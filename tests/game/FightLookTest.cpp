@@ -11,6 +11,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/UnitAnimator.h"
+#include "game/input/InputManager.h"
 
 namespace {
 
@@ -276,12 +277,13 @@ TEST_F(FightLookTest, DownMeansFlatOnTheGroundAndDeathStaysDown) {
 TEST_F(FightLookTest, TheGuardHoldsWhileSetAndEnemiesWalkEitherWay) {
     stage();
     auto* player = model("Player1").getComponent<engine::Animator>();
-    player->setBool(Name("Defend"), true);
+    // The player's combat writes the guard from the defend hold every frame, as the game holds it.
+    game::InputManager::OnDefendButtonPress(true);
     step(3);
     EXPECT_TRUE(player->isInState("Defend"));
     step(90);
     EXPECT_TRUE(player->isInState("Defend")) << "held as long as it is set";
-    player->setBool(Name("Defend"), false);
+    game::InputManager::OnDefendButtonPress(false);
     step(2);
     EXPECT_TRUE(player->isInState("Idle"));
 
