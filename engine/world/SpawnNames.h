@@ -13,11 +13,15 @@ public:
     std::string give(std::string_view name);
 
 private:
+    bool taken(std::string_view name) const;
+
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // Every name given so far, with the suffix to try next for copies of it.
+    // Each name given as it stood, with the suffix its next copy tries: "Brawler" → 4 means "Brawler",
+    // "Brawler 2" and "Brawler 3" are given. One entry per distinct name, so spawning the same templates
+    // again and again adds nothing here.
     std::unordered_map<std::string, int, Hash, std::equal_to<>> nextSuffix_;
 };
 

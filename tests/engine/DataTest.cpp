@@ -170,6 +170,7 @@ TEST_F(DataTest, SpawningATemplatePlacesACopy) {
 
 TEST_F(DataTest, SpawnedCopiesGetNamesUniqueWithinTheRunAndSceneEntitiesKeepTheirs) {
     resources().addTemplate("Fifth", R"({"name": "Brawler 5"})");
+    resources().addTemplate("Second", R"({"name": "Brawler 2"})");
     loadScene("s", R"({"entities": [{"template": "Brawler"}, {"template": "Brawler"}]})");
     std::vector<std::string> names;
     auto spawnName = [&](const char* templateName) {
@@ -190,8 +191,9 @@ TEST_F(DataTest, SpawnedCopiesGetNamesUniqueWithinTheRunAndSceneEntitiesKeepThei
     spawnName("Fifth");
     loadScene("t", R"({"entities": [{"template": "Brawler"}]})");
     spawnName("Brawler");  // the run goes on across scenes
+    spawnName("Second");   // its name was given to the second Brawler
     EXPECT_EQ(names, (std::vector<std::string>{"Brawler", "Brawler 2", "Brawler 3", "Brawler 4", "Brawler 5", "Brawler 6",
-                                               "Brawler 5 2", "Brawler 7"}));
+                                               "Brawler 5 2", "Brawler 7", "Brawler 2 2"}));
     int sceneBrawlers = 0;
     for (const Entity* root : world().roots()) sceneBrawlers += root->name() == "Brawler";
     EXPECT_EQ(sceneBrawlers, 1) << "the scene's own copy keeps the template's name";
