@@ -22,6 +22,8 @@
 #include "game/core/StateMachineFunctions.h"
 #include "game/core/UnitAnimator.h"
 #include "game/core/UnitState.h"
+#include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyWaveSystem.h"
 #include "game/enemies/TimeToLive.h"
 #include "game/input/InputManager.h"
 #include "game/input/Control_Switcher.h"
@@ -68,6 +70,17 @@ void registerGameTypes() {
     // Player.
     registerComponent<PlayerMovement>("PlayerMovement");
     registerComponent<PlayerCombat>("PlayerCombat");
+
+    // Enemies.
+    engine::registerEnum<ENEMYTACTIC>("ENEMYTACTIC", {{"ENGAGE", ENEMYTACTIC::ENGAGE},
+                                                      {"KEEPCLOSEDISTANCE", ENEMYTACTIC::KEEPCLOSEDISTANCE},
+                                                      {"KEEPMEDIUMDISTANCE", ENEMYTACTIC::KEEPMEDIUMDISTANCE},
+                                                      {"KEEPFARDISTANCE", ENEMYTACTIC::KEEPFARDISTANCE},
+                                                      {"STANDSTILL", ENEMYTACTIC::STANDSTILL}});
+    engine::registerEnum<RANGE>("RANGE", {{"ATTACKRANGE", RANGE::ATTACKRANGE}, {"CLOSERANGE", RANGE::CLOSERANGE},
+                                          {"MIDRANGE", RANGE::MIDRANGE}, {"FARRANGE", RANGE::FARRANGE}});
+    registerComponent<EnemyAI>("EnemyAI");
+    registerComponent<EnemyWaveSystem>("EnemyWaveSystem");
 
     // Level runtime.
     registerComponent<LevelInit>("LevelInit");

@@ -7,6 +7,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/Names.h"
+#include "game/enemies/EnemyActions.h"
 
 namespace game {
 
@@ -30,7 +31,9 @@ void HealthBar::UpdateHealth(float percentage, engine::Entity* go) {
         if (go->compareTag(tags::Player) && player_image_bar_to_fill) player_image_bar_to_fill->fillAmount = percentage;
         return;
     }
-    if (!go->compareTag(tags::Enemy)) return;
+    // The killing blow's change is announced after the enemy's death has tagged it "Dead": the bar must still
+    // show it empty and hide.
+    if (!go->compareTag(tags::Enemy) && !go->compareTag(tags::Dead)) return;
     // The bar hid itself after the last enemy it showed died: the next enemy hit brings it back, and a hide
     // still pending from that death must not hide the enemy now shown.
     if (HpSlider) HpSlider->entity().setActive(true);
@@ -40,7 +43,8 @@ void HealthBar::UpdateHealth(float percentage, engine::Entity* go) {
         enemy_image_bar_to_fill->setEnabled(true);
         enemy_image_bar_to_fill->fillAmount = percentage;
     }
-    // TODO(EnemyActions): the enemy's display name into nameField.
+    if (nameField)
+        if (const auto* enemy = go->getComponent<EnemyActions>()) nameField->text = enemy->enemyName;
     if (percentage == 0.0f) invoke(messages::HideOnDestroy, 2.0f);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/world/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Names.h"
+#include "game/enemies/EnemyManager.h"
 
 namespace game {
 
@@ -31,13 +32,16 @@ void HealthSystem::reflect(engine::TypeBuilder<HealthSystem>& t) {
         .method("AddHealth", &HealthSystem::AddHealth);
 }
 
-// TODO(EnemyManager): recount the enemies' attack slots after each death announced.
-void HealthSystem::announceDeath() { entity().sendMessage(messages::Death); }
+void HealthSystem::announceDeath() {
+    entity().sendMessage(messages::Death);
+    // The survivors share out the attack slots again.
+    EnemyManager::SetEnemyTactics();
+}
 
 // TODO(PlayerCombat): trace `hit` with its result and `death` here, where damage lands.
 void HealthSystem::SubstractHealth(int damage) {
     const engine::Ref<HealthSystem> self(this);
-    if (CurrentHp == 0) announceDeath();
+    if (CurrentHp == 0) entity().sendMessage(messages::Death);
     if (!self) return;
     if (!invulnerable) {
         CurrentHp = std::clamp(CurrentHp - damage, 0, MaxHp);

@@ -9,6 +9,7 @@
 #include "game/audio/GlobalAudioPlayer.h"
 #include "game/core/MathUtilities.h"
 #include "game/core/Names.h"
+#include "game/enemies/EnemyAI.h"
 #include "game/input/Control_Switcher.h"
 #include "game/level/CamShake.h"
 #include "game/player/PlayerCombat.h"
@@ -113,8 +114,7 @@ void UnitAnimator::Ready() {
         if (PlayerCombat* combat = parent->getComponent<PlayerCombat>()) world().deliver(*combat, messages::Ready, {});
         return;
     }
-    // TODO(EnemyAI): the enemy's actions of the parent's EnemyAI, once enemies exist.
-    parent->sendMessage(messages::Ready);
+    if (EnemyAI* enemy = parent->getComponent<EnemyAI>()) enemy->Ready();
 }
 
 void UnitAnimator::Check4Hit() {
@@ -131,9 +131,10 @@ void UnitAnimator::Check4Hit() {
         toPlayerCombat(messages::CheckForHit);
         return;
     }
-    // TODO(EnemyAI): the enemy's actions of the parent's EnemyAI, once enemies exist.
     engine::Entity* parent = entity().parent();
-    if (!parent || !parent->sendMessage(messages::CheckForHit))
+    if (EnemyAI* enemy = parent ? parent->getComponent<EnemyAI>() : nullptr)
+        enemy->CheckForHit();
+    else
         engine::log::warning("no enemy AI component found on gameObject '" + entity().name() + "'.");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/UnitAnimator.h"
+#include "game/enemies/EnemyAI.h"
 #include "game/input/continous_clicked.h"
 
 namespace {
@@ -44,11 +45,11 @@ protected:
         resources().setBuildList({"showcase", "level"});
         received.clear();
     }
-    // A unit whose bridge sits on a child of an entity with the logic's receiver.
-    UnitAnimator* unitIn(const std::string& scene, bool player) {
-        const std::string json = std::string(R"({"entities": [{"name": "Unit", "components": [{"type": "TestReceiver"}], "children": [
+    // A unit whose bridge sits on a child of an entity with the logic's receiver (an enemy's: its EnemyAI).
+    UnitAnimator* unitIn(const std::string& scene, bool player, const std::string& parentLogic = "TestReceiver") {
+        const std::string json = std::string(R"({"entities": [{"name": "Unit", "components": [{"type": ")") + parentLogic + R"("}], "children": [
             {"name": "Model", "components": [{"type": "TestReceiver"}, {"type": "Animator", "fields": {"controller": "Unit"}},
-              {"type": "UnitAnimator", "fields": {"is_player": )") + (player ? "true" : "false") + R"(, "HitEffect": "Spark"}},
+              {"type": "UnitAnimator", "fields": {"is_player": )" + std::string(player ? "true" : "false") + R"(, "HitEffect": "Spark"}},
               {"type": "MeshRenderer"}],
              "children": [{"name": "Arm", "components": [{"type": "MeshRenderer"}]}]}]}]})";
         loadScene(scene, json);
@@ -82,13 +83,22 @@ TEST_F(UnitAnimatorTest, InTheShowcaseNothingReachesTheStateMachineAndHitsShowOn
 }
 
 TEST_F(UnitAnimatorTest, InALevelEventsReachTheUnitsLogic) {
-    UnitAnimator* bridge = unitIn("level", false);
-    bridge->Check4Hit();  // an enemy's hit test is its parent's
-    bridge->Ready();
-    EXPECT_EQ(received, (std::vector<std::string>{"CheckForHit", "Ready"}));
+    UnitAnimator* bridge = unitIn("level", false, "EnemyAI");
+    auto* enemy = world().find("Unit")->getComponent<game::EnemyAI>();
+    enemy->enemyState = game::UNITSTATE::ATTACK;
+    bridge->Ready();  // an enemy's actions are its parent's
+    EXPECT_EQ(enemy->enemyState, game::UNITSTATE::IDLE);
+    EXPECT_TRUE(received.empty()) << "only the parent's EnemyAI takes the enemy's events";
     bridge->ShowHitEffect();
     step();
     EXPECT_EQ(sparks(), 1);
+}
+
+TEST_F(UnitAnimatorTest, AnEnemysHitFrameWithoutItsEnemyAIIsReported) {
+    UnitAnimator* bridge = unitIn("level", false);
+    bridge->Check4Hit();
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(log_.contains("no enemy AI component found on gameObject 'Model'."));
 }
 
 TEST_F(UnitAnimatorTest, AMissingCombatComponentIsReported) {
@@ -105,8 +115,8 @@ TEST_F(UnitAnimatorTest, LeavingAStateThatReportsItsEndSendsReady) {
     received.clear();
     step(25);
     EXPECT_TRUE(bridge->animator->isInState("Idle"));
-    // Once to the bridge's own entity, and once more to the parent, where the bridge passes it on.
-    EXPECT_EQ(std::count(received.begin(), received.end(), "Ready"), 2);
+    // To the bridge's own entity; the bridge passes it on to an EnemyAI only, which this parent lacks.
+    EXPECT_EQ(std::count(received.begin(), received.end(), "Ready"), 1);
 }
 
 TEST_F(UnitAnimatorTest, APlayersDeathFlickerSpeedsUpForTwoSecondsThenRemovesTheUnit) {
