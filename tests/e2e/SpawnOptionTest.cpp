@@ -37,6 +37,36 @@ TEST_F(SpawnOptionTest, CopiesStandAtThePlayersStartPlusTheOffsetEachWithANameOf
                                                placed("Arena3", "Arena3", start, 0, -30)}));
 }
 
+TEST_F(SpawnOptionTest, APracticeTargetAndEnemiesStandWhereAskedInTheReportAndStartInTheTrace) {
+    const std::string trace = (dir_ / "trace.jsonl").string();
+    const nlohmann::json r = run("--scene 1 --frames 2 --spawn Dummy --spawn Brawler@4,1 --spawn Brawler@-3 --trace " + trace);
+    ASSERT_TRUE(r.contains("player"));
+    const nlohmann::json& start = r["player"]["position"];
+    struct Expected {
+        const char* name;
+        const char* templateName;
+        float dx, dz;
+    };
+    const Expected expected[] = {{"Dummy", "Dummy", 2, 0}, {"Brawler", "Brawler", 4, 1}, {"Brawler 2", "Brawler", -3, 0}};
+    ASSERT_EQ(r["enemies"].size(), std::size(expected)) << r["enemies"].dump();
+    std::vector<std::string> spawns;
+    std::istringstream lines(read("trace.jsonl"));
+    for (std::string line; std::getline(lines, line);)
+        if (const auto event = nlohmann::json::parse(line); event["event"] == "spawn")
+            spawns.push_back(event["unit"].get<std::string>() + " of " + event["template"].get<std::string>());
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Expected& e = expected[i];
+        const nlohmann::json& enemy = r["enemies"][i];
+        EXPECT_EQ(enemy["name"], e.name);
+        EXPECT_EQ(enemy["template"], e.templateName);
+        // The start panel holds the clock, so nobody has moved yet.
+        EXPECT_NEAR(enemy["position"][0].get<double>(), start[0].get<double>() + e.dx, 1e-5) << e.name;
+        EXPECT_NEAR(enemy["position"][2].get<double>(), start[2].get<double>() + e.dz, 1e-5) << e.name;
+        ASSERT_LT(i, spawns.size());
+        EXPECT_EQ(spawns[i], std::string(e.name) + " of " + e.templateName);
+    }
+}
+
 TEST_F(SpawnOptionTest, ASceneWithoutAPlayerGetsNoCopies) {
     const nlohmann::json r = run("--scene preloading --frames 2 --spawn DefendEffect");
     for (const auto& l : r["log"]) EXPECT_FALSE(l.get<std::string>().starts_with("info: --spawn")) << l;
