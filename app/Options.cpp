@@ -39,6 +39,21 @@ bool pixels(const std::string& name, const std::string& v, int& out, std::string
     return true;
 }
 
+// TEMPLATE, TEMPLATE@X or TEMPLATE@X,Z; the template's name runs to the last '@'.
+bool spawnRequest(const std::string& name, const std::string& v, SpawnRequest& out, std::string& error) {
+    const std::size_t at = v.rfind('@');
+    out.templateName = v.substr(0, at);
+    bool ok = !out.templateName.empty();
+    if (ok && at != std::string::npos) {
+        const std::string place = v.substr(at + 1);
+        const std::size_t comma = place.find(',');
+        ok = parseNumber(place.substr(0, comma), out.x) && std::isfinite(out.x);
+        if (ok && comma != std::string::npos) ok = parseNumber(place.substr(comma + 1), out.z) && std::isfinite(out.z);
+    }
+    if (!ok) error = name + " needs TEMPLATE, TEMPLATE@X or TEMPLATE@X,Z (X and Z in metres), not " + engine::text::quote(v);
+    return ok;
+}
+
 // One command-line option: its name, what its value is (none for a flag) and where it goes.
 struct OptionSpec {
     const char* name;
@@ -80,6 +95,9 @@ const OptionSpec optionTable[] = {
      }},
     {"--height", "a number of pixels", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
          return pixels(n, v, o.height, e);
+     }},
+    {"--spawn", "TEMPLATE[@X[,Z]]", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         return spawnRequest(n, v, o.spawns.emplace_back(), e);
      }},
     {"--platform", "desktop, android or ios", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
          const auto kind = engine::platform::parse(v);
@@ -130,7 +148,7 @@ std::string usage() {
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--content DIR]\n"
            "               [--input FILE] [--report FILE|-] [--trace FILE|-]\n"
            "               [--platform KIND] [--dev] [--screenshot FILE] [--fullscreen]\n"
-           "               [--width W] [--height H]\n"
+           "               [--width W] [--height H] [--spawn TEMPLATE[@X[,Z]]]...\n"
            "Options take their value as --name VALUE or --name=VALUE; -- ends the options.\n"
            "\n"
            "  --headless         run without a window, with a fixed frame time\n"
@@ -147,7 +165,13 @@ std::string usage() {
            "  --input FILE       play an input script (see the README)\n"
            "  --report FILE      write a JSON report of the world at exit (- for stdout)\n"
            "  --trace FILE       write the run's events as they happen, one JSON object a\n"
-           "                     line (- for stdout)\n"
+           "                     line (- for stdout): states, attacks, hits and their\n"
+           "                     results, deaths, tactics, spawns, sounds, preferences and\n"
+           "                     scenes (see the README's \"The fight trace\")\n"
+           "  --spawn TEMPLATE[@X[,Z]]\n"
+           "                     each time a level with a player has loaded, put a copy of\n"
+           "                     the template at the player's start + (X, 0, Z) metres\n"
+           "                     (default X 2, Z 0); may be given more than once\n"
            "  --platform KIND    play by the rules of desktop (default), android or ios\n"
            "  --dev              a development build\n"
            "  --screenshot FILE  save the window's last frame as a PNG (not --headless)\n"

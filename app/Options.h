@@ -9,6 +9,12 @@
 
 namespace app {
 
+// --spawn TEMPLATE[@X[,Z]]: a copy of the template at the player's start position + (x, 0, z).
+struct SpawnRequest {
+    std::string templateName;
+    float x = 2, z = 0;
+};
+
 struct Options {
     bool help = false, version = false;
     bool headless = false;
@@ -28,6 +34,7 @@ struct Options {
     int width = 1280, height = 720;
     engine::PlatformKind platform = engine::PlatformKind::Desktop;
     bool dev = false;
+    std::vector<SpawnRequest> spawns;
 };
 
 // Nothing, with `error` set to a one-line message, for unknown options, bad values or options that

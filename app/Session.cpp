@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/CommandLineSpawns.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -70,6 +71,10 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     game::registerGameTypes();
 
     s.resources = std::make_unique<engine::Resources>(contentDir);
+    if (const std::string unknown = unknownSpawnTemplate(*s.resources, o.spawns); !unknown.empty()) {
+        std::fprintf(stderr, "vextral: --spawn: no template named %s\n", engine::text::quote(unknown).c_str());
+        return std::nullopt;
+    }
     s.prefs = engine::PrefStore::open(dataDir / engine::PrefStore::fileName);
     s.world = std::make_unique<engine::World>(*s.resources, *s.prefs);
     if (s.trace) s.trace->follow(*s.world);
@@ -80,6 +85,8 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     }
     s.world->input().setBindings(*bindings);
     if (s.script) s.world->setInputSource(s.script.get());
+    // Before the first scene, so a run that starts in a level gets its copies too.
+    s.commandLineSpawns = spawnInEachLevel(*s.world, o.spawns);
 
     std::string scene = o.scene;
     if (scene.empty()) {

@@ -21,6 +21,7 @@ struct Session {
     std::unique_ptr<engine::PrefStore> prefs;
     std::unique_ptr<engine::InputScript> script;  // null without --input
     std::unique_ptr<engine::World> world;
+    engine::Subscription commandLineSpawns;       // --spawn
     std::uint64_t frameLimit = 0;                 // 0: no limit
     // Null without --trace. Last, so it stops before the world it reads the moment from goes.
     std::unique_ptr<TraceFile> trace;

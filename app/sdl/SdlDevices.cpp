@@ -45,6 +45,7 @@ int joypadButtonForPad(Uint8 b) {
         case SDL_CONTROLLER_BUTTON_B: return 1;
         case SDL_CONTROLLER_BUTTON_X: return 2;
         case SDL_CONTROLLER_BUTTON_Y: return 3;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
         default: return -1;
     }
 }

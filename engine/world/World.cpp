@@ -205,7 +205,9 @@ Entity* World::buildSpawn(std::string_view templateName, Entity* parent) {
         ~PutBack() { slot = std::move(builder); }
     } putBack{spawner_, builder};
     try {
-        return builder->buildTemplate(templateName, parent, parent ? parent->scene() : scenes_.activeScene().id);
+        Entity* root = builder->buildTemplate(templateName, parent, parent ? parent->scene() : scenes_.activeScene().id);
+        root->setName(spawnNames_.give(root->name()));
+        return root;
     } catch (const ContentError& e) {
         lastSpawnError_ = "cannot spawn '" + std::string(templateName) + "': " + e.what();
         log::error(lastSpawnError_);

@@ -29,6 +29,7 @@
 #include "engine/message/Multicast.h"
 #include "engine/object/Entity.h"
 #include "engine/world/SceneManager.h"
+#include "engine/world/SpawnNames.h"
 #include "engine/world/DelayedCalls.h"
 #include "engine/sequence/Scheduler.h"
 #include "engine/time/Time.h"
@@ -65,7 +66,8 @@ public:
 
     // Entities.
     Entity* createEntity(std::string name = "Entity", Entity* parent = nullptr);
-    // A copy of a template of the resource store; nullptr (with a log line) when it cannot be built.
+    // A copy of a template of the resource store; nullptr (with a log line) when it cannot be built. Its
+    // root gets a name unique within the run (see SpawnNames); scene entities keep theirs.
     Entity* spawn(std::string_view templateName, Entity* parent = nullptr);
     Entity* spawn(std::string_view templateName, Vec3 position, Quat rotation, Entity* parent = nullptr);
     void destroy(Entity* entity) override;
@@ -225,6 +227,7 @@ private:
     std::string loadFailure_;
     std::string lastSpawnError_;
     std::unique_ptr<EntityBuilder> spawner_;  // kept between spawns with its working storage
+    SpawnNames spawnNames_;
 };
 
 template <class T>

@@ -31,6 +31,33 @@ void holdDefend(bool& writer, bool held) {
 });
 const engine::Name joypadLeftRight("Joypad Left-Right");
 const engine::Name joypadUpDown("Joypad Up-Down");
+
+// A device control that raises a combat action: when pressed this frame, or every frame while held.
+struct DeviceAction {
+    engine::KeyCode InputManager::*control;
+    INPUTACTION action;
+    bool whileHeld;
+};
+const DeviceAction keyboardActions[] = {
+    {&InputManager::PunchKey, INPUTACTION::PUNCH, false},
+    {&InputManager::KickKey, INPUTACTION::KICK, false},
+    {&InputManager::JumpKey, INPUTACTION::JUMP, false},
+    {&InputManager::SwordKey, INPUTACTION::SWORDATTACK, false},
+};
+const DeviceAction joypadActions[] = {
+    {&InputManager::JoypadPunch, INPUTACTION::PUNCH, false},
+    {&InputManager::JoypadKick, INPUTACTION::KICK, false},
+    {&InputManager::JoypadJump, INPUTACTION::JUMP, true},
+    {&InputManager::JoypadSword, INPUTACTION::SWORDATTACK, false},
+};
+
+template <std::size_t N>
+void raiseActions(const InputManager& manager, const engine::Input& input, const DeviceAction (&actions)[N]) {
+    for (const DeviceAction& a : actions) {
+        const engine::KeyCode control = manager.*a.control;
+        if (a.whileHeld ? input.getKey(control) : input.getKeyDown(control)) InputManager::CombatInputEvent(a.action);
+    }
+}
 }  // namespace
 
 void InputManager::reflect(engine::TypeBuilder<InputManager>& t) {
@@ -45,10 +72,12 @@ void InputManager::reflect(engine::TypeBuilder<InputManager>& t) {
         .field("KickKey", &InputManager::KickKey)
         .field("DefendKey", &InputManager::DefendKey)
         .field("JumpKey", &InputManager::JumpKey)
+        .field("SwordKey", &InputManager::SwordKey)
         .field("JoypadPunch", &InputManager::JoypadPunch)
         .field("JoypadKick", &InputManager::JoypadKick)
         .field("JoypadDefend", &InputManager::JoypadDefend)
         .field("JoypadJump", &InputManager::JoypadJump)
+        .field("JoypadSword", &InputManager::JoypadSword)
         .method("EnableDisableTouchScrn", &InputManager::EnableDisableTouchScrn);
 }
 
@@ -75,9 +104,7 @@ void InputManager::onFrame() {
         const float y = input.getKey(Down) ? -1.0f : input.getKey(Up) ? 1.0f : 0.0f;
         dir = {x, y};
         InputEvent(dir);
-        if (input.getKeyDown(PunchKey)) CombatInputEvent(INPUTACTION::PUNCH);
-        if (input.getKeyDown(KickKey)) CombatInputEvent(INPUTACTION::KICK);
-        if (input.getKeyDown(JumpKey)) CombatInputEvent(INPUTACTION::JUMP);
+        raiseActions(*this, input, keyboardActions);
     }
     if (UseJoypadInput) {
         // The stick takes the direction while deflected and zeroes it on release; otherwise the
@@ -87,9 +114,7 @@ void InputManager::onFrame() {
         if (deflected || joypadSteering_) dir = axes;
         joypadSteering_ = deflected;
         InputEvent(dir.normalized());
-        if (input.getKeyDown(JoypadPunch)) CombatInputEvent(INPUTACTION::PUNCH);
-        if (input.getKeyDown(JoypadKick)) CombatInputEvent(INPUTACTION::KICK);
-        if (input.getKey(JoypadJump)) CombatInputEvent(INPUTACTION::JUMP);
+        raiseActions(*this, input, joypadActions);
     }
     holdDefend(devicesDefend,
                (UseKeyboardInput && input.getKey(DefendKey)) || (UseJoypadInput && input.getKey(JoypadDefend)));

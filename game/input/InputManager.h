@@ -30,8 +30,10 @@ public:
     engine::KeyCode Up = engine::KeyCode::UpArrow, Down = engine::KeyCode::DownArrow;
     engine::KeyCode PunchKey = engine::KeyCode::Z, KickKey = engine::KeyCode::X;
     engine::KeyCode DefendKey = engine::KeyCode::C, JumpKey = engine::KeyCode::Space;
+    engine::KeyCode SwordKey = engine::KeyCode::V;
     engine::KeyCode JoypadPunch = joypadButton(2), JoypadKick = joypadButton(3);
     engine::KeyCode JoypadDefend = joypadButton(1), JoypadJump = joypadButton(0);
+    engine::KeyCode JoypadSword = joypadButton(5);  // the right shoulder
     engine::Ref<UIManager> _UIManager;
     engine::Vec2 dir;
     bool TouchScreenActive = false;

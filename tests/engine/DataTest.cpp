@@ -168,6 +168,37 @@ TEST_F(DataTest, SpawningATemplatePlacesACopy) {
     EXPECT_TRUE(log_.contains("cannot spawn 'NoSuchTemplate': no template named 'NoSuchTemplate'"));
 }
 
+TEST_F(DataTest, SpawnedCopiesGetNamesUniqueWithinTheRunAndSceneEntitiesKeepTheirs) {
+    resources().addTemplate("Fifth", R"({"name": "Brawler 5"})");
+    resources().addTemplate("Second", R"({"name": "Brawler 2"})");
+    loadScene("s", R"({"entities": [{"template": "Brawler"}, {"template": "Brawler"}]})");
+    std::vector<std::string> names;
+    auto spawnName = [&](const char* templateName) {
+        Entity* e = world().spawn(templateName);
+        names.push_back(e ? e->name() : "<failed>");
+        return e;
+    };
+    spawnName("Brawler");
+    spawnName("Brawler");
+    Entity* third = spawnName("Brawler");
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third->findChild("Arm/Hand"), nullptr) << "the copy's own parts keep their names";
+    third->destroy();
+    step(1);
+    spawnName("Brawler");  // a name once given is not given again, even when its entity is gone
+    spawnName("Fifth");
+    spawnName("Brawler");  // "Brawler 5" is taken by the template that carries it
+    spawnName("Fifth");
+    loadScene("t", R"({"entities": [{"template": "Brawler"}]})");
+    spawnName("Brawler");  // the run goes on across scenes
+    spawnName("Second");   // its name was given to the second Brawler
+    EXPECT_EQ(names, (std::vector<std::string>{"Brawler", "Brawler 2", "Brawler 3", "Brawler 4", "Brawler 5", "Brawler 6",
+                                               "Brawler 5 2", "Brawler 7", "Brawler 2 2"}));
+    int sceneBrawlers = 0;
+    for (const Entity* root : world().roots()) sceneBrawlers += root->name() == "Brawler";
+    EXPECT_EQ(sceneBrawlers, 1) << "the scene's own copy keeps the template's name";
+}
+
 TEST_F(DataTest, ACopySpawnedAfterAnotherWasDestroyedIsFreshAndTheOldReferencesReadEmpty) {
     Entity* first = world().spawn("Brawler");
     ASSERT_TRUE(first);

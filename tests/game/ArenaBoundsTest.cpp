@@ -68,7 +68,11 @@ protected:
         ASSERT_TRUE(starter);
         const int index = game::game_starter::environmentIndex(level, static_cast<int>(starter->levels.size()));
         ASSERT_GE(index, 0);
-        arena_ = world().find(starter->levels[static_cast<std::size_t>(index)].name);
+        // Spawned copies are named uniquely for the run, so a restarted level's arena is "Arena0 2" and so on.
+        const std::string& arenaName = starter->levels[static_cast<std::size_t>(index)].name;
+        arena_ = nullptr;
+        for (engine::Entity* root : world().roots())
+            if (root->name().starts_with(arenaName) && root->findChild("Ground") && !root->destroyQueued()) arena_ = root;
         ASSERT_TRUE(arena_) << "level " << level;
         engine::Entity* ground = world().find(arena_->name() + "/Ground");
         ASSERT_TRUE(ground);

@@ -88,9 +88,9 @@ TEST_F(EngageSlotTest, TheFirstRegisteredEngageAndADeathHandsTheSlotOn) {
     EXPECT_EQ(enemies[1]->enemyTactic, E);
     EXPECT_EQ(enemies[2]->enemyTactic, E);
     EXPECT_EQ(enemies[3]->enemyTactic, M);
-    EXPECT_NE(std::find(trace_.of("tactic").begin(), trace_.of("tactic").end(),
-                        "tactic unit='TestEnemy' tactic='ENGAGE'"),
-              trace_.of("tactic").end());
+    // Each spawned copy has a name of its own: C, the third, is "TestEnemy 3".
+    const std::vector<std::string> changes = trace_.of("tactic");
+    EXPECT_NE(std::find(changes.begin(), changes.end(), "tactic unit='TestEnemy 3' tactic='ENGAGE'"), changes.end());
 }
 
 TEST_F(EngageSlotTest, AStruckEnemyTakesTheSlotOfTheFirstOtherEngagingEnemy) {

@@ -55,9 +55,10 @@ protected:
         loadScene(scene, json);
         return world().find("Unit/Model")->getComponent<UnitAnimator>();
     }
+    // Copies are named "Spark", "Spark 2", ...
     int sparks() const {
         int n = 0;
-        for (const engine::Entity* e : const_cast<UnitAnimatorTest*>(this)->world().roots()) n += e->name() == "Spark" && !e->destroyQueued();
+        for (const engine::Entity* e : const_cast<UnitAnimatorTest*>(this)->world().roots()) n += e->name().starts_with("Spark") && !e->destroyQueued();
         return n;
     }
 };
@@ -188,7 +189,7 @@ TEST_F(UnitAnimatorTest, AHeldFireButtonSpawnsABulletEveryFrame) {
           {"name": "fire", "components": [{"type": "RectLayout"}, {"type": "Image"}, {"type": "continous_clicked"}]}]}]})");
     auto bullets = [&] {
         int n = 0;
-        for (const engine::Entity* e : world().roots()) n += e->name() == "ProjectileBullet";
+        for (const engine::Entity* e : world().roots()) n += e->name().starts_with("ProjectileBullet");
         return n;
     };
     step();
@@ -200,7 +201,7 @@ TEST_F(UnitAnimatorTest, AHeldFireButtonSpawnsABulletEveryFrame) {
     step(3);
     EXPECT_EQ(bullets(), 3) << "released: no more";
     for (const engine::Entity* e : world().roots())
-        if (e->name() == "ProjectileBullet") {
+        if (e->name().starts_with("ProjectileBullet")) {
             EXPECT_EQ(e->transform().position(), (engine::Vec3{})) << "left unplaced";
         }
 }
