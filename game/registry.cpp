@@ -36,6 +36,7 @@
 #include "game/input/UIButton.h"
 #include "game/input/UIJoystick.h"
 #include "game/input/continous_clicked.h"
+#include "game/level/CamShake.h"
 #include "game/level/LevelInit.h"
 #include "game/level/game_starter.h"
 #include "game/meta/UIManager.h"
@@ -94,6 +95,7 @@ void registerGameTypes() {
     // Level runtime.
     registerComponent<LevelInit>("LevelInit");
     registerComponent<game_starter>("game_starter");
+    registerComponent<CamShake>("CamShake");
     registerComponent<TimeToLive>("TimeToLive");
 
     // Meta-game.

@@ -13,6 +13,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
+#include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyWaveSystem.h"
 #include "game/enemies/GameManager.h"
 #include "game/meta/game_data.h"
@@ -34,6 +35,20 @@ nlohmann::json playerOf(engine::Entity& player) {
         p["maxHp"] = health->MaxHp;
     }
     return p;
+}
+
+nlohmann::json enemyOf(engine::Entity& enemy) {
+    nlohmann::json e = {{"name", enemy.name()}, {"position", vec(enemy.transform().position())}};
+    if (const auto* ai = enemy.getComponent<game::EnemyAI>()) {
+        e["template"] = ai->rosterName;
+        e["state"] = game::unitStateName(ai->enemyState);
+        e["tactic"] = game::enemyTacticName(ai->enemyTactic);
+    }
+    if (const auto* health = enemy.getComponent<game::HealthSystem>()) {
+        e["hp"] = health->CurrentHp;
+        e["maxHp"] = health->MaxHp;
+    }
+    return e;
 }
 
 // The level being played and how far it has come: its wave, its kills and how it ended (null while it
@@ -62,6 +77,9 @@ nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
         {"scene", world.scenes().activeScene().name},
     };
     if (engine::Entity* player = world.findWithTag(engine::Name("Player"))) report["player"] = playerOf(*player);
+    nlohmann::json enemies = nlohmann::json::array();
+    for (engine::Entity* enemy : world.findAllWithTag(engine::Name("Enemy"))) enemies.push_back(enemyOf(*enemy));
+    report["enemies"] = enemies;
     addLevel(world, report);
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : world.prefs().entries()) std::visit([&](const auto& v) { prefs[key] = v; }, value);

@@ -236,7 +236,7 @@ void EntityBuilder::applyOverrides(Entity& root, const Json& list, ReadContext& 
         ReadContext::At item(ctx, i);
         const Json& o = list[i];
         if (!o.is_object()) ctx.fail("expected an override object");
-        checkKeys(o, {"path", "component", "index", "fields"}, ctx, "an override");
+        checkKeys(o, {"path", "component", "index", "fields", "template"}, ctx, "an override");
         if (o.contains("id")) {
             ReadContext::At k(ctx, "id");
             ctx.fail("an override cannot give an id");
@@ -252,6 +252,13 @@ void EntityBuilder::applyOverrides(Entity& root, const Json& list, ReadContext& 
                 ReadContext::At k(ctx, "path");
                 ctx.fail(error);
             }
+        }
+        if (o.contains("template")) {
+            if (target == &root) {
+                ReadContext::At k(ctx, "template");
+                ctx.fail("only a child can be replaced by a template, not the root");
+            }
+            target = &replaceWithTemplate(*target, o["template"], ctx);
         }
         applyPlacement(*target, o, ctx);
         if (o.contains("fields") && !o.contains("component")) ctx.fail("\"fields\" need a \"component\"");
@@ -280,6 +287,19 @@ void EntityBuilder::applyOverrides(Entity& root, const Json& list, ReadContext& 
             }
         readFields(*type, component, fields, ctx);
     }
+}
+
+Entity& EntityBuilder::replaceWithTemplate(Entity& old, const Json& name, ReadContext& ctx) {
+    const auto templateName = read<std::string>(name, ctx, "template");
+    Entity* copy = nullptr;
+    {
+        ReadContext::At at(ctx, "template");
+        copy = buildTemplateRoot(templateName, old.parent(), &ctx);
+    }
+    // The copy keeps its own placement (a model's scale); the name is the one the rest of the file uses.
+    copy->setName(old.name());
+    world_.destroyNow(old);
+    return *copy;
 }
 
 void EntityBuilder::registerId(Scope& scope, const Json& node, Entity& e, ReadContext& ctx) {

@@ -8,7 +8,9 @@
 //    "components": [{"type": "T", "enabled": true, "fields": {...}}], "children": [node, ...]}
 // A template instance: {"template": "Name", <any of the above>, "overrides": [
 //    {"path": "Arm/Hand", "component": "T", "index": 0, "fields": {...}},
-//    {"path": "Arm", "active": false}]}
+//    {"path": "Arm", "active": false},
+//    {"path": "Arm", "template": "OtherArm"}]}   (the entity at the path, not the root, replaced by a copy of
+//    the template under the same name; references that other files bound to the old entity read empty)
 // where "components" and "children" are added to the instance's root.
 // Entity references name entities of the same file: "Arm/Hand" (in a scene the first name is a root,
 // in a template a child of the root), "." (a template's root) or "#id".
@@ -51,6 +53,7 @@ private:
     void addComponents(Entity& e, const nlohmann::json& list, ReadContext& ctx);
     void addChildren(Entity& e, const nlohmann::json& list, Scope& scope, ReadContext& ctx);
     void applyOverrides(Entity& root, const nlohmann::json& list, ReadContext& ctx);
+    Entity& replaceWithTemplate(Entity& old, const nlohmann::json& name, ReadContext& ctx);
     void registerId(Scope& scope, const nlohmann::json& node, Entity& e, ReadContext& ctx);
     void resolve(Scope& scope, ReadContext& ctx);
     Entity* lookup(const Scope& scope, std::string_view path, std::string& error) const;

@@ -5,13 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
 #include "engine/world/World.h"
-#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/GlobalAudioPlayer.h"
 #include "game/core/MathUtilities.h"
 #include "game/core/Names.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/input/Control_Switcher.h"
+#include "game/level/CamShake.h"
 #include "game/player/PlayerCombat.h"
 
 namespace game {
@@ -148,8 +148,7 @@ void UnitAnimator::PlaySFX(const std::string& name) {
 }
 
 void UnitAnimator::CamShake(float intensity) {
-    if (inShowcaseScene()) return;
-    if (engine::Camera* cam = engine::Camera::main(world())) cam->entity().sendMessage(messages::Shake, intensity);
+    if (!inShowcaseScene()) game::CamShake::shakeMain(world(), intensity);
 }
 
 void UnitAnimator::reload_end() { SetAnimatorBool(params::reload_weapon, false); }

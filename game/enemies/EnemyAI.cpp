@@ -75,7 +75,11 @@ void EnemyAI::SetEnemyTactic(ENEMYTACTIC tactic) {
 void EnemyAI::onFrame() {
     // A dead enemy is left alone until its entity goes: readying it would stop its body in mid-fall.
     if (isDead) return;
-    if (!target || !enableAI) return Ready();
+    if (!target || !enableAI) {
+        // Stilled where it stands; a reaction under way (a practice target's knockdown) plays to its end.
+        if (inState(ActiveAIStates)) Ready();
+        return;
+    }
     range = GetDistanceToTarget();
     if (inState(ActiveAIStates) && targetSpotted)
         AI();

@@ -142,9 +142,7 @@ public:
     engine::Sequence KnockDownSequence(engine::Ref<engine::Entity> inflictor);
     engine::Sequence GroundHit();
 
-    void setEnemyState(UNITSTATE s) { enemyState = s; }
     bool inState(const std::vector<UNITSTATE>& states) const;
-    engine::Entity* self() const { return &entity(); }
 
     // EnemyAI's reflection lists these with its own; EnemyActions is never a component of its own.
     static void reflect(engine::TypeBuilder<EnemyAI>& t);

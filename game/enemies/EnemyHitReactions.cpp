@@ -15,6 +15,7 @@
 #include "game/enemies/EnemyActions.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/EnemyNames.h"
+#include "game/level/CamShake.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ void EnemyActions::Hit(const DamageObject& d) {
     // Without an inflictor (a trap, a strike from nowhere) the spark shows at the enemy's own height.
     const float baseHeight = d.inflictor ? d.inflictor->transform().position().y : position.y;
     ShowHitEffectAtPosition({position.x, baseHeight + d.collHeight, position.z});
-    // TODO(CamShake): shake the main camera with intensity 0.1 once the camera rig has its shake.
+    CamShake::shakeMain(world(), 0.1f);
     // TODO(CamSlowMotionDelay): start the delayed slow motion (0.2) when d.slowMotionEffect, once it exists.
 
     if (health) {
@@ -139,7 +140,7 @@ engine::Sequence EnemyActions::KnockDownSequence(engine::Ref<engine::Entity> inf
     }
     enemyState = UNITSTATE::KNOCKDOWNGROUNDED;
     Move({}, 0);
-    // TODO(CamShake): shake the main camera with intensity 0.3 once the camera rig has its shake.
+    CamShake::shakeMain(world(), 0.3f);
     if (animator) animator->ShowDustEffectLand();
 
     // The sideways slide dies out in about half a second.
