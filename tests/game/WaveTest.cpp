@@ -13,6 +13,7 @@
 #include "game/enemies/EnemyWaveSystem.h"
 #include "game/enemies/Fade_Manager_F.h"
 #include "game/enemies/GameManager.h"
+#include "game/enemies/enemy_spawner.h"
 #include "game/meta/game_data.h"
 
 namespace {
@@ -347,3 +348,41 @@ TEST_F(WaveTest, ABossLevelWithoutItsBossPositionIsWonWithoutTheBoss) {
 }
 
 }  // namespace
+
+class EnemySpawnerTest : public WaveTest {};
+
+TEST_F(EnemySpawnerTest, ThreeWavesOfThreeOneEnemyAFrameEachOnceNoEnemyIsLeft) {
+    resources().addTemplate("Puff", R"({"name": "Puff"})");
+    game::game_data::Instance(world()).level_no = 2;
+    loadScene("random", R"({"entities": [
+      {"name": "Hero", "tag": "Player"},
+      {"name": "Spawner", "components": [{"type": "enemy_spawner", "fields": {
+        "number_of_waves": [0, 0, 3], "intial_enmies": [0, 0, 0], "effect": "Puff",
+        "enemy_soldier_templates": ["Grunt", "Grunt"], "pos_to_spawn": [[5, 0, 1], [-5, 0, 1]]}}]}]})");
+    auto* spawner = world().findComponent<game::enemy_spawner>();
+    std::vector<std::size_t> perFrame;
+    int spawned = 0;
+    for (int wave = 0; wave < 3; ++wave) {
+        perFrame.clear();
+        for (int i = 0; i < 12 && spawner->current_wave == wave; ++i) {
+            step();
+            perFrame.push_back(enemies().size());
+        }
+        const std::vector<std::size_t> oneAFrame{1, 2, 3};
+        EXPECT_NE(std::search(perFrame.begin(), perFrame.end(), oneAFrame.begin(), oneAFrame.end()), perFrame.end())
+            << "wave " << wave << ": three frames in a row, one enemy each";
+        spawned += static_cast<int>(enemies().size());
+        step(5);
+        EXPECT_EQ(enemies().size(), 3u) << "no new wave while enemies stand";
+        EXPECT_EQ(spawner->current_wave, wave + 1);
+        if (wave < 2) EXPECT_FALSE(GameManager::waves_completed);
+        killAll();
+    }
+    EXPECT_EQ(spawned, 9);
+    EXPECT_TRUE(GameManager::waves_completed);
+    step(10);
+    EXPECT_EQ(enemies().size(), 0u) << "nothing after the third wave";
+    int puffs = 0;
+    for (const engine::Entity* e : world().roots()) puffs += e->name() == "Puff";
+    EXPECT_EQ(puffs, 9) << "an effect with every enemy";
+}
