@@ -274,35 +274,41 @@ TEST_F(WaveTest, AnAreaTriggerStartsTheWaveWhenThePlayerWalksInAndGoes) {
 }
 
 TEST_F(WaveTest, TheLevelEndsOnceAndNoWinFollowsADeath) {
-    // The player falls; 1.5 s later, as the last enemy falls, the failure ends the level; then the
-    // other way round: the last enemy falls and the player 1.5 s later, while the screen goes black.
-    for (const bool playerFirst : {true, false}) {
+    // Times from the last enemy's death: the player falls, and 1.5 s later its failure ends the level
+    // (the player's lost level does what `fail` does). The win would be reported about 3 s in.
+    struct Case {
+        const char* what;
+        double playerFalls;
+        bool fades, won;  // the win's fade to black starts (about 1 s in); the level is won
+    };
+    for (const Case& c : {Case{"the player falls 1.5 s before the last enemy", -1.5, false, false},
+                          Case{"the player falls before the fade", 0.5, false, false},
+                          Case{"the player falls as the screen goes black", 2.0, true, false},
+                          Case{"the player falls after the win", 3.5, true, true}}) {
+        SCOPED_TRACE(c.what);
         EndProbe::received.clear();
         trace_.clear();
         playLevel(2, R"("number_of_chunks": [0, 0, 1], )" + singleMarkerWaves(1));
         step();
-        auto fail = [&] {
-            manager().is_game_status = false;
-            manager().call_game_end();
-        };
         auto* hero = world().find("Hero")->getComponent<game::HealthSystem>();
-        if (playerFirst) {
-            hero->SubstractHealth(1000);
-            seconds(1.5);
-            kill(enemyAt("A"));
-            fail();
-        } else {
-            kill(enemyAt("A"));
-            seconds(1.5);
-            hero->SubstractHealth(1000);
-            seconds(1.5);
-            fail();
+        const double start = now() + 1.5;  // the last enemy dies then
+        bool enemyDown = false, playerDown = false, failed = false;
+        while (now() < start + 6) {
+            const double t = now() - start;
+            if (!enemyDown && t >= 0) enemyDown = (kill(enemyAt("A")), true);
+            if (!playerDown && t >= c.playerFalls) playerDown = (hero->SubstractHealth(1000), true);
+            if (!failed && t >= c.playerFalls + 1.5) {
+                failed = true;
+                manager().is_game_status = false;
+                manager().call_game_end();
+            }
+            step();
         }
-        seconds(5.0);
-        EXPECT_EQ(EndProbe::received.size() - static_cast<std::size_t>(count("Player_Voice_WaveEnd") + count("make_controls_false")), 1u);
-        EXPECT_EQ(count("game_ended false"), 1) << (playerFirst ? "player first" : "enemy first");
-        EXPECT_EQ(trace_.of("end"), std::vector<std::string>{"end won=false"});
-        EXPECT_EQ(manager().outcome(), false);
+        EXPECT_EQ(count("make_controls_false"), c.fades ? 1 : 0) << "no fade for a win after a death";
+        EXPECT_EQ(count("game_ended true") + count("game_ended false"), 1) << "one end";
+        EXPECT_EQ(count(c.won ? "game_ended true" : "game_ended false"), 1);
+        EXPECT_EQ(trace_.of("end"), std::vector<std::string>{c.won ? "end won=true" : "end won=false"});
+        EXPECT_EQ(manager().outcome(), c.won);
     }
 }
 
