@@ -99,6 +99,14 @@ const OptionSpec optionTable[] = {
     {"--spawn", "TEMPLATE[@X[,Z]]", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
          return spawnRequest(n, v, o.spawns.emplace_back(), e);
      }},
+    {"--level", "a level number", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
+         constexpr std::uint64_t maxLevel = 9999;
+         std::uint64_t level = 0;
+         if (!wholeNumber(n, v, level, e)) return false;
+         if (level < 1 || level > maxLevel) e = n + " needs a level from 1 to " + std::to_string(maxLevel) + ", not " + engine::text::quote(v);
+         o.level = static_cast<int>(level);
+         return level >= 1 && level <= maxLevel;
+     }},
     {"--platform", "desktop, android or ios", [](Options& o, const std::string& n, const std::string& v, std::string& e) {
          const auto kind = engine::platform::parse(v);
          if (kind) o.platform = *kind;
@@ -153,6 +161,7 @@ std::string usage() {
            "\n"
            "  --headless         run without a window, with a fixed frame time\n"
            "  --scene NAME       start in this scene instead of the build list's first\n"
+           "  --level N          play level N (for this run; nothing is saved)\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after the run has gone S seconds (frame time, which\n"
            "                     the time scale and the start panel do not stop)\n"

@@ -19,6 +19,7 @@ struct Options {
     bool help = false, version = false;
     bool headless = false;
     std::string scene;  // empty: the build list's first scene
+    std::optional<int> level;  // the level the run plays; none: the game's own choice
     std::optional<std::uint64_t> frames;
     std::optional<double> seconds;
     std::optional<std::uint64_t> secondsAsFrames;  // --seconds in frames of --dt, for runs that step by --dt

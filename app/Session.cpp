@@ -12,6 +12,7 @@
 #include "engine/core/Text.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
+#include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
 #include "game/registry.h"
 
@@ -102,6 +103,8 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     if (build.empty() || scene != build.front())
         game::preloadingscene::writeFirstRunDefaults(
             *s.prefs, game::preloadingscene::defaultCoinsFor(o.dev, /*doNotIncreaseCoins=*/false), false);
+    // The level is the run's choice only: game_data keeps it in memory and no preference is written.
+    if (o.level) game::game_data::Instance(*s.world).level_no = *o.level;
     if (!s.world->scenes().loadNow(scene)) {
         std::fprintf(stderr, "vextral: cannot load the scene %s (see the log above)\n", engine::text::quote(scene).c_str());
         return std::nullopt;

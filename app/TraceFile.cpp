@@ -15,6 +15,7 @@ namespace {
 
 struct ToJson {
     nlohmann::json operator()(std::nullptr_t) const { return nullptr; }
+    nlohmann::json operator()(bool b) const { return b; }
     nlohmann::json operator()(std::int64_t i) const { return i; }
     nlohmann::json operator()(double d) const { return d; }
     nlohmann::json operator()(std::string_view s) const { return std::string(s); }

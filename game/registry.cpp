@@ -22,8 +22,13 @@
 #include "game/core/StateMachineFunctions.h"
 #include "game/core/UnitAnimator.h"
 #include "game/core/UnitState.h"
+#include "game/enemies/AreaColliderTrigger.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyWave.h"
 #include "game/enemies/EnemyWaveSystem.h"
+#include "game/enemies/Fade_Manager_F.h"
+#include "game/enemies/GameManager.h"
+#include "game/enemies/enemy_spawner.h"
 #include "game/enemies/TimeToLive.h"
 #include "game/input/InputManager.h"
 #include "game/input/Control_Switcher.h"
@@ -87,7 +92,12 @@ void registerGameTypes() {
     engine::registerEnum<RANGE>("RANGE", {{"ATTACKRANGE", RANGE::ATTACKRANGE}, {"CLOSERANGE", RANGE::CLOSERANGE},
                                           {"MIDRANGE", RANGE::MIDRANGE}, {"FARRANGE", RANGE::FARRANGE}});
     registerComponent<EnemyAI>("EnemyAI");
+    registerRecord<EnemyWave>("EnemyWave");
     registerComponent<EnemyWaveSystem>("EnemyWaveSystem");
+    registerComponent<AreaColliderTrigger>("AreaColliderTrigger");
+    registerComponent<enemy_spawner>("enemy_spawner");
+    registerComponent<GameManager>("GameManager");
+    registerComponent<Fade_Manager_F>("Fade_Manager_F");
 
     // Level runtime.
     registerComponent<LevelInit>("LevelInit");

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <variant>
 
 #include "app/Session.h"
@@ -13,6 +14,9 @@
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyWaveSystem.h"
+#include "game/enemies/GameManager.h"
+#include "game/meta/game_data.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
 
@@ -49,6 +53,19 @@ nlohmann::json enemyOf(engine::Entity& enemy) {
     return e;
 }
 
+// The level being played and how far it has come: its wave, its kills and how it ended (null while it
+// runs).
+void addLevel(engine::World& world, nlohmann::json& report) {
+    const auto* data = world.findComponent<game::game_data>(true);
+    report["level"] = data ? nlohmann::json(data->level_no) : nlohmann::json(nullptr);
+    const auto* waves = world.findComponent<game::EnemyWaveSystem>();
+    report["wave"] = waves ? nlohmann::json{{"index", waves->currentWave}, {"count", waves->chunksOfLevel()}} : nlohmann::json(nullptr);
+    report["kills"] = game::GameManager::total_enemies_killed;
+    const auto* manager = world.findComponent<game::GameManager>();
+    const std::optional<bool> outcome = manager ? manager->outcome() : std::nullopt;
+    report["outcome"] = outcome ? nlohmann::json(*outcome ? "won" : "lost") : nlohmann::json(nullptr);
+}
+
 }  // namespace
 
 nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
@@ -65,6 +82,7 @@ nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
     nlohmann::json enemies = nlohmann::json::array();
     for (engine::Entity* enemy : world.findAllWithTag(engine::Name("Enemy"))) enemies.push_back(enemyOf(*enemy));
     report["enemies"] = enemies;
+    addLevel(world, report);
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : world.prefs().entries()) std::visit([&](const auto& v) { prefs[key] = v; }, value);
     report["prefs"] = prefs;

@@ -13,7 +13,7 @@
 namespace engine::trace {
 
 // null stands for "no value" (a deleted preference).
-using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string_view>;
+using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string_view>;
 
 struct Field {
     std::string_view name;

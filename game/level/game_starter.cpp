@@ -6,6 +6,7 @@
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/core/Names.h"
+#include "game/enemies/GameManager.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
 
@@ -59,7 +60,8 @@ void game_starter::onCreate() {
 
     w.spawn("InputManager", {}, engine::Quat::identity());
     ads_obj = w.findWithTag(tags::ads_obj);
-    // TODO(GameManager): raise level_start_count and ask the promotion feed for more images on even counts.
+    GameManager::level_start_count += 1;
+    // TODO(Get_Data_From_Server): on even counts ask the promotion feed on ads_obj to check for more images.
 
     engine::PrefStore& prefs = w.prefs();
     if (keys::readOrCreate(prefs, keys::info, 0) == 0 && n == 1) {

@@ -15,7 +15,7 @@ using nlohmann::json;
 
 class EnemyRunTest : public testing_support::RunnerFixture {
 protected:
-    // The game's content with a Brawler standing in level 1, 3 m from the player's start.
+    // The game's content with a Brawler standing in level 1, 3 m from the player's start, alone.
     std::string contentWithABrawler() {
         const fs::path content = dir_ / "content";
         fs::copy(VEXTRAL_CONTENT_DIR, content, fs::copy_options::recursive);
@@ -27,6 +27,11 @@ protected:
         const auto at = scene.find(list);
         EXPECT_NE(at, std::string::npos);
         scene.insert(at + list.size(), R"({"template": "Brawler", "position": [-3, 0, 0]},)");
+        // Level 1 plays no wave of its own here (its count of waves becomes 0): the Brawler is the only enemy.
+        const std::string chunks = "\"number_of_chunks\": [";
+        const auto waves = scene.find(chunks);
+        EXPECT_NE(waves, std::string::npos);
+        scene.insert(waves + chunks.size(), "0, 0, ");
         std::ofstream(content / "scenes" / "1.json", std::ios::trunc) << scene;
         return content.string();
     }

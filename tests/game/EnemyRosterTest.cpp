@@ -9,6 +9,7 @@
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitAnimator.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/EnemyWaveSystem.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ protected:
         load("1");
         step();
         click("start_btn");
+        // The level's first wave would fight too and share the engage slots: only the enemies a test
+        // spawns stay, and all of them may engage. With its enemies gone the wave never ends.
+        world().findComponent<game::EnemyWaveSystem>()->MaxAttackers = 8;
+        for (engine::Entity* e : world().findAllWithTag(engine::Name("Enemy"))) e->destroy();
         step(5);
         return player();
     }

@@ -36,6 +36,7 @@ public:
 private:
     struct Text {
         std::string operator()(std::nullptr_t) const { return "null"; }
+        std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(std::int64_t i) const { return std::to_string(i); }
         std::string operator()(double d) const { return std::to_string(d); }
         std::string operator()(std::string_view s) const { return "'" + std::string(s) + "'"; }
