@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/data/Resources.h"
+#include "game/enemies/PracticeLevel.h"
 
 namespace app {
 
@@ -14,11 +15,12 @@ std::string unknownSpawnTemplate(const engine::Resources& resources, const std::
     return {};
 }
 
-engine::Subscription spawnInEachLevel(engine::World& world, std::vector<SpawnRequest> spawns) {
+engine::Subscription spawnInEachLevel(engine::World& world, std::vector<SpawnRequest> spawns, bool withoutWaves) {
     static const engine::Name playerTag("Player");
-    return world.scenes().sceneLoaded.subscribe([&world, spawns = std::move(spawns)](const engine::SceneInfo&) {
+    return world.scenes().sceneLoaded.subscribe([&world, spawns = std::move(spawns), withoutWaves](const engine::SceneInfo&) {
         const engine::Entity* player = world.findWithTag(playerTag);
         if (!player) return;
+        if (withoutWaves) game::playWithoutWaves(world);
         const engine::Vec3 start = player->transform().position();
         for (const SpawnRequest& s : spawns) {
             const engine::Vec3 at = start + engine::Vec3{s.x, 0, s.z};

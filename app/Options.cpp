@@ -67,6 +67,7 @@ const OptionSpec optionTable[] = {
     {"--version", nullptr, [](Options& o, auto&, auto&, auto&) { return o.version = true; }},
     {"--headless", nullptr, [](Options& o, auto&, auto&, auto&) { return o.headless = true; }},
     {"--dev", nullptr, [](Options& o, auto&, auto&, auto&) { return o.dev = true; }},
+    {"--no-waves", nullptr, [](Options& o, auto&, auto&, auto&) { return o.noWaves = true; }},
     {"--fullscreen", nullptr, [](Options& o, auto&, auto&, auto&) { return o.fullscreen = true; }},
     {"--scene", "a scene name", [](Options& o, auto&, const std::string& v, auto&) { o.scene = v; return true; }},
     {"--data-dir", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.dataDir = v; return true; }},
@@ -156,7 +157,8 @@ std::string usage() {
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--content DIR]\n"
            "               [--input FILE] [--report FILE|-] [--trace FILE|-]\n"
            "               [--platform KIND] [--dev] [--screenshot FILE] [--fullscreen]\n"
-           "               [--width W] [--height H] [--spawn TEMPLATE[@X[,Z]]]...\n"
+           "               [--width W] [--height H] [--level N] [--no-waves]\n"
+           "               [--spawn TEMPLATE[@X[,Z]]]...\n"
            "Options take their value as --name VALUE or --name=VALUE; -- ends the options.\n"
            "\n"
            "  --headless         run without a window, with a fixed frame time\n"
@@ -175,12 +177,15 @@ std::string usage() {
            "  --report FILE      write a JSON report of the world at exit (- for stdout)\n"
            "  --trace FILE       write the run's events as they happen, one JSON object a\n"
            "                     line (- for stdout): states, attacks, hits and their\n"
-           "                     results, deaths, tactics, spawns, sounds, preferences and\n"
-           "                     scenes (see the README's \"The fight trace\")\n"
+           "                     results, deaths, tactics, spawns, waves, the level's end,\n"
+           "                     sounds, preferences and scenes (see the README's\n"
+           "                     \"The fight trace\")\n"
            "  --spawn TEMPLATE[@X[,Z]]\n"
            "                     each time a level with a player has loaded, put a copy of\n"
            "                     the template at the player's start + (X, 0, Z) metres\n"
            "                     (default X 2, Z 0); may be given more than once\n"
+           "  --no-waves         levels play without their own waves: only what --spawn\n"
+           "                     puts there fights (practice, tests)\n"
            "  --platform KIND    play by the rules of desktop (default), android or ios\n"
            "  --dev              a development build\n"
            "  --screenshot FILE  save the window's last frame as a PNG (not --headless)\n"

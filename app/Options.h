@@ -36,6 +36,7 @@ struct Options {
     engine::PlatformKind platform = engine::PlatformKind::Desktop;
     bool dev = false;
     std::vector<SpawnRequest> spawns;
+    bool noWaves = false;  // levels play without their own waves
 };
 
 // Nothing, with `error` set to a one-line message, for unknown options, bad values or options that

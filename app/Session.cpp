@@ -87,7 +87,7 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     s.world->input().setBindings(*bindings);
     if (s.script) s.world->setInputSource(s.script.get());
     // Before the first scene, so a run that starts in a level gets its copies too.
-    s.commandLineSpawns = spawnInEachLevel(*s.world, o.spawns);
+    s.commandLineSpawns = spawnInEachLevel(*s.world, o.spawns, o.noWaves);
 
     std::string scene = o.scene;
     if (scene.empty()) {

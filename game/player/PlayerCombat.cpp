@@ -12,6 +12,7 @@
 #include "game/core/UnitAnimator.h"
 #include "game/core/UnitState.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/GameManager.h"
 #include "game/input/Control_Switcher.h"
 #include "game/input/InputManager.h"
 #include "game/meta/SavedKeys.h"
@@ -137,7 +138,7 @@ void PlayerCombat::onStart() {
     if (Player_Animator) m_Animator = Player_Animator->getComponent<engine::Animator>();
     enemy = world().findWithTag(tags::Enemy);
     // TODO(IngameGui): the field ingamegui_script, the in-game interface of the entity tagged "Ingamegui".
-    // TODO(GameManager): the field game_manager_script, the game manager of the same entity.
+    if (engine::Entity* gui = world().findWithTag(tags::Ingamegui)) game_manager_script = gui->getComponent<GameManager>();
     if (!animator) animator = getComponentInChildren<UnitAnimator>();
     if (!playerState) playerState = getComponent<UnitState>();
     if (!rb) rb = getComponent<engine::Rigidbody>();

@@ -24,6 +24,7 @@ class TypeBuilder;
 
 namespace game {
 
+class GameManager;
 class InputManager;
 class UnitAnimator;
 class UnitState;
@@ -63,6 +64,7 @@ public:
     engine::Ref<engine::Animator> m_Animator;
     engine::Ref<engine::Entity> Trail;
     engine::Ref<engine::Entity> joy_Pad, handle;
+    engine::Ref<GameManager> game_manager_script;  // on the entity tagged "Ingamegui"
     engine::Ref<engine::Entity> enemy;
     bool TUT_StandStill = false;
 

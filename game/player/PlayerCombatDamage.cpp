@@ -16,6 +16,7 @@
 #include "game/core/UnitAnimator.h"
 #include "game/enemies/EnemyActions.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/enemies/GameManager.h"
 #include "game/level/CamShake.h"
 #include "game/meta/UIManager.h"
 #include "game/player/PlayerCombat.h"
@@ -225,8 +226,13 @@ engine::Sequence PlayerCombat::loseLevelLater() {
 }
 
 void PlayerCombat::make_game_fail() {
-    // TODO(GameManager): is_game_status = false, then call_game_end, which shows the result.
-    engine::log::info("the level is lost");
+    if (!game_manager_script) {
+        // A scene without the game manager (a test scene, a showcase) cannot end: say so where it shows.
+        engine::log::warning("the level is lost, but no game manager on the entity tagged \"Ingamegui\" ends it");
+        return;
+    }
+    game_manager_script->is_game_status = false;
+    game_manager_script->call_game_end();
 }
 
 void PlayerCombat::Show_Level_Fail_Panel() {

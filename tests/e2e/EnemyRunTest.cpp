@@ -15,7 +15,8 @@ using nlohmann::json;
 
 class EnemyRunTest : public testing_support::RunnerFixture {
 protected:
-    // The game's content with a Brawler standing in level 1, 3 m from the player's start, alone.
+    // The game's content with a Brawler standing in level 1, 3 m from the player's start (alone, as
+    // the runs play no waves).
     std::string contentWithABrawler() {
         const fs::path content = dir_ / "content";
         fs::copy(VEXTRAL_CONTENT_DIR, content, fs::copy_options::recursive);
@@ -27,11 +28,6 @@ protected:
         const auto at = scene.find(list);
         EXPECT_NE(at, std::string::npos);
         scene.insert(at + list.size(), R"({"template": "Brawler", "position": [-3, 0, 0]},)");
-        // Level 1 plays no wave of its own here (its count of waves becomes 0): the Brawler is the only enemy.
-        const std::string chunks = "\"number_of_chunks\": [";
-        const auto waves = scene.find(chunks);
-        EXPECT_NE(waves, std::string::npos);
-        scene.insert(waves + chunks.size(), "0, 0, ");
         std::ofstream(content / "scenes" / "1.json", std::ios::trunc) << scene;
         return content.string();
     }
@@ -41,7 +37,7 @@ TEST_F(EnemyRunTest, TheReportListsTheEnemyAndTheTraceItsStartAndAttacks) {
     const std::string content = contentWithABrawler();
     const std::string script = file("script.txt", "0 click start_btn\n");
     const std::string trace = (dir_ / "trace.jsonl").string();
-    const json report = run("--scene 1 --frames 400 --seed 3 --content " + content + " --input " + script + " --trace " + trace);
+    const json report = run("--scene 1 --no-waves --frames 400 --seed 3 --content " + content + " --input " + script + " --trace " + trace);
     ASSERT_TRUE(report.contains("enemies")) << report.dump();
     ASSERT_EQ(report["enemies"].size(), 1u);
     const json& enemy = report["enemies"][0];

@@ -12,7 +12,7 @@ constexpr const char* stickDown = "2 pointer down 260 260\n";
 
 class LevelRunTest : public testing_support::RunnerFixture {
 protected:
-    json level(int frames, const std::string& script) { return run("--scene 1 --frames " + std::to_string(frames), script); }
+    json level(int frames, const std::string& script) { return run("--scene 1 --no-waves --frames " + std::to_string(frames), script); }
     static float x(const json& r) { return r["player"]["position"][0].get<float>(); }
     static float y(const json& r) { return r["player"]["position"][1].get<float>(); }
     static std::string state(const json& r) { return r["player"]["state"].get<std::string>(); }
@@ -103,7 +103,7 @@ TEST_F(LevelRunTest, ALevelStartedOnAFreshDataFolderPlaysWithTheFirstRunValues) 
 
 TEST_F(LevelRunTest, FiftyPhysicsStepsASecondWhateverTheFrameRate) {
     for (const char* dt : {"0.0166666667", "0.033333333", "0.1"}) {
-        const json r = run(std::string("--scene 1 --seconds 20 --dt ") + dt, "0 click start_btn\n");
+        const json r = run(std::string("--scene 1 --no-waves --seconds 20 --dt ") + dt, "0 click start_btn\n");
         const double steps = r["physicsSteps"].get<double>();
         EXPECT_NEAR(steps / r["time"].get<double>(), 50.0, 0.5) << dt;
     }

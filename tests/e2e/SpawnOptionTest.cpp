@@ -39,7 +39,7 @@ TEST_F(SpawnOptionTest, CopiesStandAtThePlayersStartPlusTheOffsetEachWithANameOf
 
 TEST_F(SpawnOptionTest, APracticeTargetAndEnemiesStandWhereAskedInTheReportAndStartInTheTrace) {
     const std::string trace = (dir_ / "trace.jsonl").string();
-    const nlohmann::json r = run("--scene 1 --frames 2 --spawn Dummy --spawn Brawler@4,1 --spawn Brawler@-3 --trace " + trace);
+    const nlohmann::json r = run("--scene 1 --no-waves --frames 2 --spawn Dummy --spawn Brawler@4,1 --spawn Brawler@-3 --trace " + trace);
     ASSERT_TRUE(r.contains("player"));
     const nlohmann::json& start = r["player"]["position"];
     struct Expected {

@@ -60,7 +60,7 @@ protected:
     // The level from its start panel, started, with the unit settled on the ground.
     void startLevel(int level) {
         game::game_data::Instance(world()).level_no = level;
-        load("1");
+        loadWithoutWaves("1");
         step();
         click("start_btn");
         step(5);

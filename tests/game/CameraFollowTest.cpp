@@ -131,7 +131,7 @@ TEST_F(CameraFollowTest, TheIntroCameraAndTheTargetAnswerByName) {
 class CameraFollowLevelTest : public testing_support::ContentTest {
 protected:
     void startLevel() {
-        load("1");
+        loadWithoutWaves("1");
         step();
         click("start_btn");
         step(5);

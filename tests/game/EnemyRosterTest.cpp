@@ -21,13 +21,11 @@ const char* const roster[] = {"Brawler", "Kicker", "Guard", "Bruiser", "Champion
 class EnemyRosterTest : public testing_support::ContentTest {
 protected:
     engine::Entity* startLevel() {
-        load("1");
+        loadWithoutWaves("1");
         step();
         click("start_btn");
-        // The level's first wave would fight too and share the engage slots: only the enemies a test
-        // spawns stay, and all of them may engage. With its enemies gone the wave never ends.
-        world().findComponent<game::EnemyWaveSystem>()->MaxAttackers = 8;
-        for (engine::Entity* e : world().findAllWithTag(engine::Name("Enemy"))) e->destroy();
+        // Only the enemies a test spawns fight, and all of them may engage.
+        world().findComponent<game::EnemyWaveSystem>(true)->MaxAttackers = 8;
         step(5);
         return player();
     }

@@ -13,6 +13,7 @@
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
 #include "game/enemies/EnemyAI.h"
+#include "game/enemies/GameManager.h"
 #include "game/input/InputManager.h"
 #include "game/input/UIButton.h"
 #include "game/player/PlayerCombat.h"
@@ -53,7 +54,6 @@ protected:
     PlayerCombatTest() {
         engine::registerComponent<TestTarget>("TestTarget");
         engine::registerComponent<PanelProbe>("PanelProbe");
-        resources().addTemplate("Panel", R"({"name": "Panel", "tag": "Ingamegui", "components": [{"type": "PanelProbe"}]})");
         resources().addTemplate("Target", R"({"name": "Target", "layer": "Enemy", "components": [
             {"type": "BoxCollider", "fields": {"size": [0.5, 3, 0.5]}}, {"type": "TestTarget"}]})");
         resources().addTemplate("Scenery", R"({"name": "Scenery", "layer": "Enemy", "components": [
@@ -67,7 +67,7 @@ protected:
     }
     // A quarter of a second into the level: grounded, and still inside the first second of play.
     void SetUp() override {
-        load("1");
+        loadWithoutWaves("1");
         step();
         click("start_btn");
         step(15);
@@ -395,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerCombatTest, ABlowThatLandsPlaysItsSoundAndShowsTheSparkWhileABlockShowsTheGuard) {
-    auto* panel = world().spawn("Panel")->getComponent<PanelProbe>();
+    // The level's own in-game interface entity is the one that hears it.
+    auto* panel = world().findWithTag(engine::Name("Ingamegui"))->addComponent<PanelProbe>();
     DamageObject blow = blowFrom(1.0f);
     blow.hitSFX = "KickHit";
     combat().Hit(blow);
@@ -506,17 +507,20 @@ TEST_F(PlayerCombatTest, DeathRunsOnceAndTheLevelIsLostASecondAndAHalfLater) {
     EXPECT_EQ(trace_->of("death").size(), 1u);
     EXPECT_EQ(sounds("KnockdownVoice"), 1) << "the death voice plays once";
     seconds(1.4f);
-    EXPECT_FALSE(log_.contains("the level is lost"));
+    EXPECT_TRUE(trace_->of("end").empty());
     seconds(0.2f);
-    EXPECT_EQ(log_.count("the level is lost"), 1u);
+    ASSERT_EQ(trace_->of("end").size(), 1u) << "the game manager ends the level";
+    EXPECT_FALSE(std::get<bool>(trace_->of("end")[0].fields.at("won")));
+    EXPECT_TRUE(game::GameManager::is_game_ended);
 }
 
 TEST_F(PlayerCombatTest, TheFailPanelEndsTheLevelAtOnceAndOnlyOnce) {
     player()->sendMessage(engine::Name("Death"));
     combat().Show_Level_Fail_Panel();
-    EXPECT_EQ(log_.count("the level is lost"), 1u);
+    EXPECT_EQ(trace_->of("end").size(), 1u);
     seconds(2);
-    EXPECT_EQ(log_.count("the level is lost"), 1u) << "the pending end was stopped";
+    EXPECT_EQ(trace_->of("end").size(), 1u) << "the pending end was stopped";
+    EXPECT_EQ(log_.count("level lost"), 1u);
 }
 
 TEST_F(PlayerCombatTest, APaidLifeFillsTheBarAndRemovesThePlayerASecondLater) {
@@ -550,7 +554,8 @@ TEST_F(PlayerCombatTest, AComboLandsOnAPracticeDummyAtTheClipsImpactFrames) {
 }
 
 TEST_F(PlayerCombatTest, ABrawlersBlowsReachThePlayerAndTheTraceKeepsItsHealth) {
-    world().spawn("Brawler", ahead(1.5f) - Vec3::up(), engine::Quat::identity());
+    const engine::Entity* brawler = world().spawn("Brawler", ahead(1.5f) - Vec3::up(), engine::Quat::identity());
+    ASSERT_TRUE(brawler);
     int blows = 0;
     for (int i = 0; i < 8 * 60 && blows < 3; ++i) {
         const std::size_t before = trace_->of("hit").size();
@@ -558,7 +563,7 @@ TEST_F(PlayerCombatTest, ABrawlersBlowsReachThePlayerAndTheTraceKeepsItsHealth) 
         const auto hits = trace_->of("hit");
         if (hits.size() == before) continue;
         ++blows;
-        EXPECT_EQ(hits.back().text("attacker"), "Brawler");
+        EXPECT_EQ(hits.back().text("attacker"), brawler->name());
         EXPECT_EQ(hits.back().text("target"), "Player1");
         EXPECT_EQ(hits.back().number("hp"), health().CurrentHp) << "the blow's hp is the player's after it";
     }

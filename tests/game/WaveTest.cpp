@@ -1,6 +1,7 @@
 // The waves of a level and its end, on a small level of text: markers, a wave system, the game manager
 // with its fader, and enemies killed through their health, so no test depends on how the fight is tuned.
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,9 @@ TEST_F(WaveTest, StrongEnemiesFightTheFifthAndTenthWavesAndLevelTwentyOnesSecond
         w.currentWave = c.wave;
         w.StartNewWave();
         ASSERT_TRUE(enemyAt("E")) << "level " << c.level << " wave " << c.wave;
-        EXPECT_EQ(enemyAt("E")->name(), c.expected) << "level " << c.level << " wave " << c.wave;
+        // Copies after the first carry a number: "Grunt", "Grunt 2", ...
+        EXPECT_TRUE(std::regex_match(enemyAt("E")->name(), std::regex(std::string(c.expected) + "( [0-9]+)?")))
+            << enemyAt("E")->name() << ": level " << c.level << " wave " << c.wave;
     }
 }
 
@@ -389,6 +392,6 @@ TEST_F(EnemySpawnerTest, ThreeWavesOfThreeOneEnemyAFrameEachOnceNoEnemyIsLeft) {
     step(10);
     EXPECT_EQ(enemies().size(), 0u) << "nothing after the third wave";
     int puffs = 0;
-    for (const engine::Entity* e : world().roots()) puffs += e->name() == "Puff";
+    for (const engine::Entity* e : world().roots()) puffs += e->name().rfind("Puff", 0) == 0;  // "Puff", "Puff 2", ...
     EXPECT_EQ(puffs, 9) << "an effect with every enemy";
 }

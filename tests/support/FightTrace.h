@@ -16,7 +16,7 @@ namespace testing_support {
 
 class FightTrace final : public engine::trace::Sink {
 public:
-    using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+    using Value = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string>;
     struct Event {
         std::string name;
         std::map<std::string, Value, std::less<>> fields;
@@ -59,6 +59,7 @@ public:
 private:
     struct Own {
         Value operator()(std::nullptr_t) const { return nullptr; }
+        Value operator()(bool b) const { return b; }
         Value operator()(std::int64_t i) const { return i; }
         Value operator()(double d) const { return d; }
         Value operator()(std::string_view s) const { return std::string(s); }

@@ -11,6 +11,7 @@
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UISystem.h"
+#include "game/enemies/PracticeLevel.h"
 #include "game/registry.h"
 
 namespace testing_support {
@@ -36,6 +37,11 @@ protected:
         for (int i = 0; i < frames; ++i) world().runFrame(1.0 / 60.0);
     }
     void load(const std::string& scene) { ASSERT_TRUE(world().scenes().loadNow(scene)) << scene; }
+    // A level with none of its own waves: what the test places is all there is to fight.
+    void loadWithoutWaves(const std::string& scene) {
+        load(scene);
+        game::playWithoutWaves(world());
+    }
     void click(const std::string& name) { ASSERT_TRUE(engine::UISystem::of(world()).click(name)) << name; }
     engine::Entity* player() { return world().findWithTag(engine::Name("Player")); }
 
