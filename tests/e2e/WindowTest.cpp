@@ -1,9 +1,10 @@
-// The window under a virtual X server with Mesa's software renderer: it opens, draws the level and its
+// The window under a virtual X server with Mesa's software renderer: it opens, draws the level, the enemies in it and its
 // interface, saves a screenshot however the run ends, plays a script as headless does, and refuses to
 // run where nothing can be seen.
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,8 +50,9 @@ protected:
         return decoded ? *decoded : engine::Texture{};
     }
     // A run in a 1280 x 720 window; the picture of its last frame.
-    engine::Texture screenshot(const std::string& script) {
-        std::string args = "--scene 1 --frames 120 --width 1280 --height 720 --seed 3 --screenshot " + shotPath() + " " + dataDir();
+    engine::Texture screenshot(const std::string& script, int frames = 120, const std::string& options = "") {
+        std::string args = "--scene 1 --frames " + std::to_string(frames) + " --width 1280 --height 720 --seed 3 --screenshot " +
+                           shotPath() + " " + dataDir() + " " + options;
         if (!script.empty()) args += " --input " + file("script.txt", script);
         const RunResult r = onScreen(windowed(args));
         EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -95,6 +97,57 @@ TEST_F(WindowTest, AfterStartTheTouchControlsAndTheHealthBarShow) {
     EXPECT_LT(health[0], 120);
     const auto ground = at(shot, 960, 250);  // the arena's floor, lit
     EXPECT_GT(ground[0] + ground[1] + ground[2], 60);
+}
+
+// The share of each channel in a pixel's brightness: lighting scales a lit face's channels alike and leaves
+// the shares alone, so they tell a colour apart however it is shaded.
+std::array<float, 3> chromaticity(std::array<float, 3> c) {
+    const float sum = c[0] + c[1] + c[2];
+    return {c[0] / sum, c[1] / sum, c[2] / sum};
+}
+
+// The pixels of a picture whose shares lie near those of `colour`. Pixels too dark for their shares to
+// mean anything (shadows, the back faces) are left out.
+int pixelsOfTheColourFamily(const engine::Texture& shot, std::array<float, 3> colour) {
+    const std::array<float, 3> family = chromaticity(colour);
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < shot.rgba.size(); i += 4) {
+        const std::array<float, 3> pixel{float(shot.rgba[i]), float(shot.rgba[i + 1]), float(shot.rgba[i + 2])};
+        if (pixel[0] + pixel[1] + pixel[2] < 80) continue;
+        const std::array<float, 3> shares = chromaticity(pixel);
+        bool near = true;
+        for (int c = 0; c < 3; ++c) near = near && std::abs(shares[c] - family[c]) < 0.04f;
+        count += near ? 1 : 0;
+    }
+    return count;
+}
+
+// The colour of an enemy model's torso, as its template in the content has it.
+std::array<float, 3> torsoColour(const std::string& model) {
+    std::ifstream in(std::filesystem::path(VEXTRAL_CONTENT_DIR) / "templates/enemies/models" / (model + ".json"));
+    const nlohmann::json t = nlohmann::json::parse(in, nullptr, false, true);
+    for (const nlohmann::json& o : t.value("overrides", nlohmann::json::array()))
+        if (o.value("path", "") == "Torso") {
+            const nlohmann::json& c = o["fields"]["color"];
+            return {c[0].get<float>() * 255, c[1].get<float>() * 255, c[2].get<float>() * 255};
+        }
+    ADD_FAILURE() << model << " has no torso colour";
+    return {1, 1, 1};
+}
+
+TEST_F(WindowTest, ThreeEnemiesPlacedAroundThePlayerAreAllInView) {
+    // A second into the fight, before they crowd the player: two ahead of it (one farther back), one behind.
+    const std::string start = "0 click start_btn\n";
+    const std::string enemies = "--spawn Brawler@-2.5,0 --spawn Kicker@2.5,0.6 --spawn Bruiser@-3.5,-0.8";
+    const engine::Texture fight = screenshot(start, 70, "--no-waves " + enemies);
+    const engine::Texture alone = screenshot(start, 70, "--no-waves");
+    ASSERT_FALSE(fight.empty() || alone.empty());
+    for (const char* unit : {"Brawler", "Kicker", "Bruiser"}) {
+        const std::array<float, 3> torso = torsoColour(std::string("EnemyModel_") + unit);
+        const int withIt = pixelsOfTheColourFamily(fight, torso), without = pixelsOfTheColourFamily(alone, torso);
+        std::printf("%s's colours: %d px in the fight, %d px without the enemies\n", unit, withIt, without);
+        EXPECT_GT(withIt - without, 300) << unit << " is not in view";
+    }
 }
 
 // The player alone on the arena floor, its model posed by the real controller "PlayerUnit" from the first
