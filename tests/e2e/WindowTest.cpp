@@ -1,6 +1,6 @@
-// The window under a virtual X server with Mesa's software renderer: it opens, draws the level, the enemies in it and its
-// interface, saves a screenshot however the run ends, plays a script as headless does, and refuses to
-// run where nothing can be seen.
+// The window under a virtual X server with Mesa's software renderer: it opens, draws the level, the
+// enemies in it and its interface, saves a screenshot however the run ends, plays a script as headless
+// does, and refuses to run where nothing can be seen.
 #include <algorithm>
 #include <array>
 #include <chrono>
