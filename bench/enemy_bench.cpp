@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "RawBullet.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resets.h"
 #include "engine/data/Resources.h"
@@ -98,7 +99,7 @@ struct Ours {
 };
 
 // Each raw object keeps its layer in its user index, so the probes filter as ours do.
-bool onLayers(const btCollisionObject* o, unsigned mask) { return (mask >> static_cast<unsigned>(o->getUserIndex())) & 1u; }
+using raw_bullet::onLayers;
 
 // An "any" overlap check as ours is: the layer mask, and no test after the first hit.
 struct AnyOverlap : btCollisionWorld::ContactResultCallback {
@@ -115,20 +116,7 @@ struct AnyOverlap : btCollisionWorld::ContactResultCallback {
     }
 };
 
-struct MaskedRay : btCollisionWorld::ClosestRayResultCallback {
-    MaskedRay(const btVector3& from, const btVector3& to, unsigned m) : ClosestRayResultCallback(from, to), mask(m) {}
-    unsigned mask;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return onLayers(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
-    }
-};
-
-struct Raw {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct Raw : raw_bullet::DynamicsWorld {
     btBoxShape floorShape{btVector3(30, 0.5f, 10)};
     btCapsuleShape body{radius, height - 2 * radius};
     btCapsuleShape groundProbe{radius, (centreY - 0.1f)};  // from the centre down to 0.1 m above the feet
@@ -177,7 +165,7 @@ struct Raw {
                 const bool grounded = overlaps(groundProbe, centre - btVector3(0, (centreY - 0.1f) / 2, 0));
                 const bool wall = grounded && overlaps(wallProbe, centre + dir * lookahead);
                 const btVector3 from = feet + btVector3(0, 0.3f, 0) + btVector3((radius + lookahead) * dir.x(), 0, 0);
-                MaskedRay ray(from, from - btVector3(0, 1, 0), environment);
+                raw_bullet::MaskedRay ray(from, from - btVector3(0, 1, 0), environment);
                 if (grounded && !wall) world.rayTest(from, from - btVector3(0, 1, 0), ray);
                 if (grounded && !wall && ray.hasHit()) velocity += dir * 2.1f;
             }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "RawBullet.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Random.h"
 #include "engine/data/Reflect.h"
@@ -92,8 +93,7 @@ struct Ours {
     }
 };
 
-// Each raw object keeps its layer in its user index, so the reference queries filter as ours do.
-bool onLayers(const btCollisionObject* o, unsigned mask) { return (mask >> static_cast<unsigned>(o->getUserIndex())) & 1u; }
+using raw_bullet::onLayers;
 
 // Our overlap queries, in raw Bullet: the layer mask through needsCollision, each object reported once, and
 // for an "any" check no test after the first hit.
@@ -116,20 +116,7 @@ struct RawOverlap : btCollisionWorld::ContactResultCallback {
     }
 };
 
-struct RawRay : btCollisionWorld::ClosestRayResultCallback {
-    RawRay(const btVector3& from, const btVector3& to, unsigned m) : ClosestRayResultCallback(from, to), mask(m) {}
-    unsigned mask;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return onLayers(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
-    }
-};
-
-struct Raw {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+struct Raw : raw_bullet::DynamicsWorld {
     btCapsuleShape capsule{0.5f, 1.0f};
     std::vector<std::unique_ptr<btBoxShape>> boxes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
@@ -196,7 +183,7 @@ struct Raw {
             world.contactTest(&sphere, around);
             benchmark::DoNotOptimize(around.found);
             const btVector3 from = feet + btVector3(0, 0.5f, 0), to = from - btVector3(0, 1, 0);
-            RawRay ray(from, to, ground);
+            raw_bullet::MaskedRay ray(from, to, ground);
             world.rayTest(from, to, ray);
             floors += ray.hasHit();
         }

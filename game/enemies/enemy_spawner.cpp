@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/GameManager.h"
 #include "game/enemies/LevelTable.h"
+#include "game/level/array_start_pos.h"
 #include "game/meta/game_data.h"
 
 namespace game {
@@ -39,8 +40,16 @@ void enemy_spawner::onStart() {
     can_gen_enemies = false;
     current_wave = 0;
     level_no = game_data::Instance(world()).level_no;
-    // TODO(array_start_pos): take pos_to_spawn from the start-point spawner on the entity tagged "level",
-    // and hand it intial_enmies[level_no] enemies to spawn (switching it on) when that is above 0.
+    if (engine::Entity* level = world().findWithTag(tags::level))
+        if (array_start_pos* starts = level->getComponent<array_start_pos>()) {
+            pos_to_spawn.clear();
+            for (const auto& point : starts->enemy_start_pos)
+                if (point) pos_to_spawn.push_back(point->transform().position());
+            if (const std::int32_t* initial = levelEntry(intial_enmies, level_no); initial && *initial > 0) {
+                starts->can_gen = true;
+                starts->enemy_to_spawn = *initial;
+            }
+        }
     const std::int32_t* waves = levelEntry(number_of_waves, level_no);
     if (!waves) engine::log::error("number_of_waves is empty on " + entity().name() + "; it spawns nothing");
     max_waves = waves ? *waves : 0;

@@ -15,6 +15,7 @@
 #include "game/enemies/Fade_Manager_F.h"
 #include "game/enemies/GameManager.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/level/array_start_pos.h"
 #include "game/meta/game_data.h"
 
 namespace {
@@ -394,4 +395,24 @@ TEST_F(EnemySpawnerTest, ThreeWavesOfThreeOneEnemyAFrameEachOnceNoEnemyIsLeft) {
     int puffs = 0;
     for (const engine::Entity* e : world().roots()) puffs += e->name().rfind("Puff", 0) == 0;  // "Puff", "Puff 2", ...
     EXPECT_EQ(puffs, 9) << "an effect with every enemy";
+}
+
+// With a start-point spawner on the entity tagged "level", the spawner spawns at its points and hands it
+// the level's first enemies.
+TEST_F(EnemySpawnerTest, TheStartPointSpawnerGivesItsPointsAndTakesTheLevelsFirstEnemies) {
+    game::game_data::Instance(world()).level_no = 1;
+    loadScene("points", R"({"entities": [
+      {"name": "Hero", "tag": "Player"},
+      {"name": "P1", "position": [4, 0, 1]}, {"name": "P2", "position": [-4, 0, 0.5]},
+      {"name": "Level", "tag": "level", "components": [{"type": "array_start_pos", "fields": {
+        "enemy_start_pos": ["P1", "P2"], "enemy": ["Grunt", "Grunt"]}}]},
+      {"name": "Spawner", "components": [{"type": "enemy_spawner", "fields": {
+        "number_of_waves": [0, 1], "intial_enmies": [0, 2], "enemy_soldier_templates": ["Grunt", "Grunt"]}}]}]})");
+    step();
+    const auto* spawner = world().findComponent<game::enemy_spawner>();
+    ASSERT_EQ(spawner->pos_to_spawn.size(), 2u);
+    EXPECT_EQ(spawner->pos_to_spawn[0], (engine::Vec3{4, 0, 1}));
+    EXPECT_EQ(spawner->pos_to_spawn[1], (engine::Vec3{-4, 0, 0.5f}));
+    step(3);
+    EXPECT_EQ(world().findComponent<game::array_start_pos>()->enemy_to_spawn, 0) << "both start-point enemies came";
 }
