@@ -12,7 +12,7 @@ namespace app {
 // --spawn TEMPLATE[@X[,Z]]: a copy of the template at the player's start position + (x, 0, z).
 struct SpawnRequest {
     std::string templateName;
-    float x = 2, z = 0;
+    float x = -2, z = 0;  // the player starts facing screen right, which is world -x
 };
 
 struct Options {

@@ -32,7 +32,7 @@ TEST_F(SpawnOptionTest, CopiesStandAtThePlayersStartPlusTheOffsetEachWithANameOf
     std::vector<std::string> lines;
     for (const auto& l : r["log"])
         if (l.get<std::string>().starts_with("info: --spawn")) lines.push_back(l);
-    EXPECT_EQ(lines, (std::vector<std::string>{placed("DefendEffect", "DefendEffect", start, 2, 0),
+    EXPECT_EQ(lines, (std::vector<std::string>{placed("DefendEffect", "DefendEffect", start, -2, 0),
                                                placed("DefendEffect", "DefendEffect 2", start, -1.5, 0.5),
                                                placed("Arena3", "Arena3", start, 0, -30)}));
 }
@@ -47,7 +47,7 @@ TEST_F(SpawnOptionTest, APracticeTargetAndEnemiesStandWhereAskedInTheReportAndSt
         const char* templateName;
         float dx, dz;
     };
-    const Expected expected[] = {{"Dummy", "Dummy", 2, 0}, {"Brawler", "Brawler", 4, 1}, {"Brawler 2", "Brawler", -3, 0}};
+    const Expected expected[] = {{"Dummy", "Dummy", -2, 0}, {"Brawler", "Brawler", 4, 1}, {"Brawler 2", "Brawler", -3, 0}};
     ASSERT_EQ(r["enemies"].size(), std::size(expected)) << r["enemies"].dump();
     std::vector<std::string> spawns;
     std::istringstream lines(read("trace.jsonl"));
