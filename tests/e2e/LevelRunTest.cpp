@@ -68,8 +68,10 @@ TEST_F(LevelRunTest, AJumpRisesLandsAndRecoversAndASecondJumpInTheAirIsIgnored) 
 
 // The camera follows the walk, so its view no longer ends it: the wall does.
 TEST_F(LevelRunTest, ACrateAndTheWallStopTheWalk) {
-    const json atCrate = level(200, std::string("0 click start_btn\n") + stickDown + "3 pointer move 100 260\n");
+    // Up to the back of the arena, then left into the crate that stands there, off the fighting line.
+    const json atCrate = level(330, std::string("0 click start_btn\n") + stickDown + "3 pointer move 260 420\n200 pointer move 100 260\n");
     EXPECT_EQ(atCrate["player"]["facing"], "Left");
+    EXPECT_LT(atCrate["player"]["position"][2].get<float>(), -3.0f) << "walked up to the crate's depth";
     EXPECT_GT(x(atCrate), 2.0f);
     EXPECT_LT(x(atCrate), 3.0f) << "stopped in front of the crate at x = 3.5";
     const json atWall = level(420, std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 260\n");
