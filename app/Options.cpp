@@ -67,6 +67,7 @@ const OptionSpec optionTable[] = {
     {"--version", nullptr, [](Options& o, auto&, auto&, auto&) { return o.version = true; }},
     {"--headless", nullptr, [](Options& o, auto&, auto&, auto&) { return o.headless = true; }},
     {"--dev", nullptr, [](Options& o, auto&, auto&, auto&) { return o.dev = true; }},
+    {"--bot", nullptr, [](Options& o, auto&, auto&, auto&) { return o.bot = true; }},
     {"--no-waves", nullptr, [](Options& o, auto&, auto&, auto&) { return o.noWaves = true; }},
     {"--fullscreen", nullptr, [](Options& o, auto&, auto&, auto&) { return o.fullscreen = true; }},
     {"--scene", "a scene name", [](Options& o, auto&, const std::string& v, auto&) { o.scene = v; return true; }},
@@ -137,6 +138,10 @@ bool checkTogether(Options& o, std::string& error) {
         error = "--report - and --trace - cannot both write to standard output";
         return false;
     }
+    if (o.bot && !o.inputScript.empty()) {
+        error = "--bot and --input both play the run; choose one";
+        return false;
+    }
     if (o.seconds) {
         // The frame count is a whole number of frames; a moment within a billionth of a frame of a
         // frame's end counts as that frame, so 1 s at 1/60 is 60 frames, not 61.
@@ -155,7 +160,7 @@ bool checkTogether(Options& o, std::string& error) {
 std::string usage() {
     return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S]\n"
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--content DIR]\n"
-           "               [--input FILE] [--report FILE|-] [--trace FILE|-]\n"
+           "               [--input FILE | --bot] [--report FILE|-] [--trace FILE|-]\n"
            "               [--platform KIND] [--dev] [--screenshot FILE] [--fullscreen]\n"
            "               [--width W] [--height H] [--level N] [--no-waves]\n"
            "               [--spawn TEMPLATE[@X[,Z]]]...\n"
@@ -174,6 +179,7 @@ std::string usage() {
            "                     (default: the XDG folders)\n"
            "  --content DIR      the content folder (default: the one of this build)\n"
            "  --input FILE       play an input script (see the README)\n"
+           "  --bot              a built-in player plays the run on the joypad\n"
            "  --report FILE      write a JSON report of the world at exit (- for stdout)\n"
            "  --trace FILE       write the run's events as they happen, one JSON object a\n"
            "                     line (- for stdout): states, attacks, hits and their\n"

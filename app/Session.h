@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Bot.h"
 #include "app/Options.h"
 #include "app/TraceFile.h"
 #include "engine/data/Resources.h"
@@ -21,6 +22,7 @@ struct Session {
     std::unique_ptr<engine::PrefStore> prefs;
     std::unique_ptr<engine::InputScript> script;  // null without --input
     std::unique_ptr<engine::World> world;
+    std::unique_ptr<Bot> bot;                     // null without --bot; plays the world above
     engine::Subscription commandLineSpawns;       // --spawn
     std::uint64_t frameLimit = 0;                 // 0: no limit
     // Null without --trace. Last, so it stops before the world it reads the moment from goes.

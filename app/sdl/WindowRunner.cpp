@@ -148,9 +148,9 @@ extern "C" int vextral_run_window(const Options& o) {
     std::fprintf(messages, "vextral: seed %llu\n", static_cast<unsigned long long>(session->seed));
     SdlDevices devices;
     // A script replays a run: it steps by the fixed frame time, as a headless run does, so the same seed
-    // and script end in the same world. Otherwise the devices play and the clock steps.
+    // and script end in the same world. Otherwise the devices (or --bot) play and the clock steps.
     const bool fixedStep = session->script != nullptr;
-    if (!fixedStep) world.setInputSource(&devices);
+    if (!fixedStep && !session->bot) world.setInputSource(&devices);
     const std::uint64_t frameLimit = fixedStep ? session->frameLimit : o.frames.value_or(0);
 
     bool fullscreen = o.fullscreen;
