@@ -1,12 +1,13 @@
 // What a fight in level 1 costs: the level played without its waves, N roster enemies around the player,
 // who stands and punches through the input as a person would (the Z key, pressed a few frames and let go).
 // The whole frame (AI, attacks, animation, triggers, physics, camera) is stepped alternately with a raw
-// Bullet world of the same bodies that steps the same way and asks the same queries: each enemy's three
-// walking probes (ground, wall ahead, ledge ahead) and the player's punch box when a punch lands. The
-// player cannot be hurt, so the fight goes on for as long as it is measured. Also: simulated seconds per
-// real second, the frame-time spread over a fight where a 20-enemy wave arrives in one frame, heap requests
-// per steady frame (HeapCount.h) and the level's load time. The machine is noisy, so each figure is the
-// median of per-frame figures. Figures are printed, never asserted.
+// Bullet world of the same bodies that steps the same way and asks the same queries: as many enemies as
+// ours has alive, the three walking probes (ground, wall ahead, ledge ahead) for as many as walked in our
+// frame, and a punch box at each press. The player loses no hit points (it is still knocked about), so the
+// fight goes on for as long as it is measured. Also: simulated seconds per real second, the frame-time
+// spread over a fight where a 20-enemy wave arrives in one frame, heap requests a frame (HeapCount.h) and
+// the level's load time. The machine is noisy, so each figure is the median of per-frame figures. Figures
+// are printed, never asserted. Build with the release preset; run build/release/bench/fight_bench.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -42,7 +43,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double frameSeconds = 1.0 / 60;
 constexpr float fixedDelta = 0.02f;  // the engine's physics step
-constexpr int warmFrames = 120, measuredFrames = 400;
+// Ten seconds of warming fill the caches filled on first use (parsed templates, posed tracks, pools).
+constexpr int warmFrames = 600, measuredFrames = 400;
 constexpr int punchEvery = 20, punchHeld = 3;  // three punches a second, each key press three frames long
 // The bodies of the "Enemy" template: a capsule of radius 0.35 and height 1.9 standing on its feet.
 constexpr float radius = 0.35f, height = 1.9f, centreY = 0.95f, lookahead = 0.2f;
@@ -264,6 +266,7 @@ void BM_FightAgainstRawBullet(benchmark::State& state) {
     }
     std::vector<double> ourFrame, rawFrame, ratio;
     std::uint64_t heapRequests = 0;
+    int framesWithoutHeap = 0;
     const int enemiesHitBefore = ours.hitsOnEnemies, playerHitBefore = ours.hitsOnPlayer;
     Fight::Count counted = Fight::enemies();
     double alive = 0, walking = 0;
@@ -271,10 +274,11 @@ void BM_FightAgainstRawBullet(benchmark::State& state) {
         for (int i = 0; i < measuredFrames; ++i) {
             // Whichever runs second finds the caches warmer: take turns.
             double o = 0, r = 0;
+            std::uint64_t asked = 0;
             const std::uint64_t before = heap_count::requests.load();
             if (i % 2 == 0) {
                 o = microseconds([&] { ours.frame(); });
-                heapRequests += heap_count::requests.load() - before;
+                asked = heap_count::requests.load() - before;
                 const Fight::Count count = Fight::enemies();
                 r = microseconds([&] { raw.frame(count); });
                 counted = count;
@@ -282,9 +286,11 @@ void BM_FightAgainstRawBullet(benchmark::State& state) {
                 r = microseconds([&] { raw.frame(counted); });
                 const std::uint64_t beforeOurs = heap_count::requests.load();
                 o = microseconds([&] { ours.frame(); });
-                heapRequests += heap_count::requests.load() - beforeOurs;
+                asked = heap_count::requests.load() - beforeOurs;
                 counted = Fight::enemies();
             }
+            heapRequests += asked;
+            framesWithoutHeap += asked == 0;
             alive += counted.alive;
             walking += counted.walking;
             ourFrame.push_back(o);
@@ -297,12 +303,14 @@ void BM_FightAgainstRawBullet(benchmark::State& state) {
     state.counters["raw_us_per_frame"] = median(rawFrame);
     state.counters["ratio"] = median(ratio);
     state.counters["allocs/frame"] = allocs;
+    state.counters["frames_without_heap"] = static_cast<double>(framesWithoutHeap) / measuredFrames;
     state.counters["alive"] = alive / measuredFrames;
     state.counters["walking"] = walking / measuredFrames;
     std::printf("%2d enemies (%.1f alive, %.1f walking; %d hits on enemies, %d on the player): %7.1f us a frame, raw "
-                "Bullet %7.1f us, ratio %.2f, %.2f heap requests a frame\n",
+                "Bullet %7.1f us, ratio %.2f, %.2f heap requests a frame (%d of %d frames none)\n",
                 n, alive / measuredFrames, walking / measuredFrames, ours.hitsOnEnemies - enemiesHitBefore,
-                ours.hitsOnPlayer - playerHitBefore, median(ourFrame), median(rawFrame), median(ratio), allocs);
+                ours.hitsOnPlayer - playerHitBefore, median(ourFrame), median(rawFrame), median(ratio), allocs, framesWithoutHeap,
+                measuredFrames);
 }
 BENCHMARK(BM_FightAgainstRawBullet)->Arg(1)->Arg(6)->Arg(20)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
