@@ -16,6 +16,21 @@ struct MaskedRay : btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// An "any" overlap check as ours is: the layer mask, and no test after the first hit.
+struct AnyOverlap : btCollisionWorld::ContactResultCallback {
+    explicit AnyOverlap(unsigned m) : mask(m) {}
+    unsigned mask;
+    bool hit = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return !hit && onLayers(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                             int, int) override {
+        if (cp.getDistance() <= 0) hit = true;
+        return 0;
+    }
+};
+
 // Bullet's default pipeline, as our physics world sets it up.
 struct DynamicsWorld {
     btDefaultCollisionConfiguration config;

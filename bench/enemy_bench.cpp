@@ -99,22 +99,7 @@ struct Ours {
 };
 
 // Each raw object keeps its layer in its user index, so the probes filter as ours do.
-using raw_bullet::onLayers;
-
-// An "any" overlap check as ours is: the layer mask, and no test after the first hit.
-struct AnyOverlap : btCollisionWorld::ContactResultCallback {
-    explicit AnyOverlap(unsigned m) : mask(m) {}
-    unsigned mask;
-    bool hit = false;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return !hit && onLayers(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
-                             int, int) override {
-        if (cp.getDistance() <= 0) hit = true;
-        return 0;
-    }
-};
+using raw_bullet::AnyOverlap;
 
 struct Raw : raw_bullet::DynamicsWorld {
     btBoxShape floorShape{btVector3(30, 0.5f, 10)};
