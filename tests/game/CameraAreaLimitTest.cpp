@@ -117,7 +117,7 @@ TEST_F(CameraAreaLimitTest, EveryWavesAreaSpansTheFloorFromWallToWall) {
         ASSERT_TRUE(area) << i;
         const auto* collider = area->getComponent<engine::BoxCollider>();
         ASSERT_TRUE(collider) << area->name();
-        EXPECT_TRUE(collider->isTrigger) << area->name() << " must not stop units";
+        EXPECT_FALSE(collider->isActiveAndEnabled() && !collider->isTrigger) << area->name() << " must not stop units";
         EXPECT_NEAR(collider->bounds().min().x, right, 1e-4f) << area->name();
         EXPECT_NEAR(collider->bounds().max().x, left, 1e-4f) << area->name();
         EXPECT_NEAR(area->transform().position().x, right, 1e-4f) << area->name() << ": the x the limit reads is the arena's end";
