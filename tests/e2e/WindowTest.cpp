@@ -150,6 +150,27 @@ TEST_F(WindowTest, ThreeEnemiesPlacedAroundThePlayerAreAllInView) {
     }
 }
 
+// The player walked hard against a side wall: the screen's edge on that side shows the arena down from the
+// walls' tops, never the sky beyond the wall's end.
+TEST_F(WindowTest, AtASideWallTheScreensEdgeShowsNoSkyBelowTheWallsTops) {
+    for (const int stick : {1, -1}) {
+        SCOPED_TRACE("stick " + std::to_string(stick));
+        const engine::Texture shot =
+            screenshot("0 click start_btn\n30 axis \"Joypad Left-Right\" " + std::to_string(stick) + "\n", 360, "--no-waves");
+        ASSERT_FALSE(shot.empty());
+        const auto sky = at(shot, 960, 1040);
+        const float edge = stick > 0 ? 1917 : 2;  // the right-hand wall stands at the screen's right
+        int skyPixels = 0;
+        for (float y = 0; y < 700; y += 4) {
+            const auto c = at(shot, edge, y);
+            bool same = true;
+            for (int i = 0; i < 3; ++i) same = same && std::abs(c[i] - sky[i]) <= 12;
+            skyPixels += same ? 1 : 0;
+        }
+        EXPECT_EQ(skyPixels, 0) << "the sky's colour shows at the screen's edge, past the wall";
+    }
+}
+
 // The player alone on the arena floor, its model posed by the real controller "PlayerUnit" from the first
 // frame of a state; the shot is taken `frames` frames of 1/60 s into it. Scripted, so the window steps by
 // the fixed frame time as headless does.
