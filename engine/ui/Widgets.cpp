@@ -43,9 +43,9 @@ struct Codec<UiBinding> {
                     Codec<std::string>::read(v, it.value(), ctx);
                     out.arg = v;
                 } else {
-                    Ref<Entity> v;
-                    Codec<Ref<Entity>>::read(v, it.value(), ctx);
-                    out.arg = v;
+                    // Paths resolve once the whole file is built, into the argument where it stays.
+                    out.arg = Ref<Entity>();
+                    Codec<Ref<Entity>>::read(std::get<Ref<Entity>>(out.arg), it.value(), ctx);
                 }
                 out.passesValue = false;
             } else {
