@@ -8,6 +8,8 @@
 #include "game/audio/GameManager1.h"
 #include "game/meta/game_data.h"
 #include "game/meta/loading_text.h"
+#include "game/meta/UIFader.h"
+#include "game/meta/UIManager.h"
 #include "game/meta/main_menu_1.h"
 
 namespace {
@@ -274,4 +276,64 @@ TEST_F(LoadingPanelTest, ASceneThatDoesNotExistKeepsThePanelUpAndIsLogged) {
     EXPECT_TRUE(log_.contains("cannot load scene 'nowhere'"));
 }
 
+// Named screens with a fader: screens A, B twice (the last wins) and one whose entity is missing.
+class NamedScreensTest : public testing_support::GameTest {
+protected:
+    void SetUp() override {
+        loadScene("screens", R"({"entities": [{"name": "UI", "components": [
+            {"type": "Canvas"},
+            {"type": "UIManager", "fields": {"UI_fader": "UI/Fader", "UIMenus": [
+              {"UI_Name": "A", "UI_Gameobject": "UI/A"}, {"UI_Name": "B", "UI_Gameobject": "UI/B"},
+              {"UI_Name": "B", "UI_Gameobject": "UI/B2"}, {"UI_Name": "Ghost", "UI_Gameobject": null}]}}],
+          "children": [{"name": "A"}, {"name": "B"}, {"name": "B2"},
+            {"name": "Fader", "components": [{"type": "Image"}, {"type": "UIFader", "fields": {"img": "UI/Fader"}}]}]}]})");
+    }
+    game::UIManager& ui() { return *world().find("UI")->getComponent<game::UIManager>(); }
+    std::string shownScreens() {
+        std::string out;
+        for (const char* n : {"A", "B", "B2"})
+            if (world().find("UI")->findChild(n)->activeSelf()) out += std::string(out.empty() ? "" : " ") + n;
+        return out;
+    }
+    engine::Image& fader() { return *world().find("UI/Fader")->getComponent<engine::Image>(); }
+};
+
+TEST_F(NamedScreensTest, ShowMenuShowsOneScreenAndFadesTheInterfaceIn) {
+    EXPECT_EQ(shownScreens(), "");
+    EXPECT_TRUE(log_.contains("Null ref found in UI with name: Ghost"));
+    ui().ShowMenu("B");
+    EXPECT_EQ(shownScreens(), "B2");
+    ui().ShowMenu("A", false);
+    EXPECT_EQ(shownScreens(), "A B2");
+    // 0.3 s of delay, then a second from opaque to clear, and the image goes.
+    step(19);
+    EXPECT_TRUE(fader().enabled());
+    EXPECT_NEAR(fader().color.a, 1.0f, 0.05f);
+    step(30);
+    EXPECT_NEAR(fader().color.a, 0.5f, 0.05f);
+    step(40);
+    EXPECT_FALSE(fader().enabled());
+    EXPECT_FLOAT_EQ(fader().color.a, 0.0f);
+    ui().CloseMenu("A");
+    EXPECT_EQ(shownScreens(), "B2");
+}
+
+TEST_F(NamedScreensTest, AMissingScreenIsLoggedAndTheFadeStillRuns) {
+    ui().ShowMenu("Nope");
+    EXPECT_TRUE(log_.contains("no menu found with name: Nope"));
+    EXPECT_EQ(shownScreens(), "");
+    step(20);
+    EXPECT_TRUE(fader().enabled());
+}
+
+TEST_F(NamedScreensTest, AFadeOutEndsOpaqueAndKeepsTheImage) {
+    world().find("UI/Fader")->getComponent<game::UIFader>()->Fade(game::UIFader::FADE::FadeOut, 0.5f, 0.0f);
+    step(2);
+    EXPECT_LT(fader().color.a, 0.1f);
+    step(40);
+    EXPECT_TRUE(fader().enabled());
+    EXPECT_FLOAT_EQ(fader().color.a, 1.0f);
+}
+
 }  // namespace
+
