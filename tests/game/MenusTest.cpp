@@ -88,6 +88,18 @@ TEST_F(MenusTest, RefusingConsentIsStoredAndTheGameGoesOn) {
     EXPECT_NE(framesUntilLeaving("preloading", 400), -1);
 }
 
+TEST_F(MenusTest, APreloadingSceneWithoutADialogGoesOnUnasked) {
+    resources().addScene("bare", R"({"entities": [
+      {"name": "Preloader", "components": [{"type": "preloadingscene", "fields": {"loading_panel": "Bar"}}]},
+      {"name": "Bar", "active": false, "components": [{"type": "fake_loading", "fields": {"preloadingscene_script": "Preloader"}}]}]})");
+    prefs().setFloat("fake_loading_time_factor", 0.5f);
+    load("bare");
+    EXPECT_NE(framesUntilLeaving("bare", 60), -1);
+    EXPECT_EQ(scene(), "main_menu");
+    EXPECT_TRUE(log_.contains("No consent dialog set on Preloader"));
+    EXPECT_FALSE(prefs().hasKey("UserConsent"));
+}
+
 TEST_F(MenusTest, TheMenuOpensOnItsMainPanelWithTheCoinsAndHalfVolumesWhenAbsent) {
     prefs().setInt("total_coins", 345);
     openMenu();
