@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/GameManager1.h"
 #include "game/meta/game_data.h"
@@ -168,6 +169,24 @@ TEST_F(MenusTest, TheMusicAndSoundButtonsFlipTheirKeysAndIcons) {
     EXPECT_EQ(prefs().getString("Sound"), "yes");
     EXPECT_TRUE(game::GameManager1::isSoundMute);
     EXPECT_EQ(icon("SoundRow", "sound_btn"), "sound_off");
+}
+
+TEST_F(MenusTest, MostButtonsClickButTheSoundToggleAndTheBackFromCharactersDoNot) {
+    openMenu();
+    auto clicks = [&] {
+        std::size_t n = 0;
+        for (const auto& p : engine::AudioSystem::of(world()).recording()->plays()) n += p.clip.str() == "click";
+        return n;
+    };
+    const std::vector<std::pair<const char*, std::size_t>> presses = {
+        {"play_btn", 1},     {"level_back_btn", 1}, {"characters_btn", 1}, {"character_back_btn", 0}, {"settings_btn", 1},
+        {"music_btn", 1},    {"sound_btn", 0},      {"settings_back_btn", 0},  // the sound is muted now
+        {"settings_btn", 0}, {"sound_btn", 0},      {"settings_back_btn", 1}};
+    for (const auto& [button, expected] : presses) {
+        const std::size_t before = clicks();
+        click(button);
+        EXPECT_EQ(clicks() - before, expected) << button;
+    }
 }
 
 TEST_F(MenusTest, ALevelButtonSelectsTheLevelAndLoadsItBehindTheLoadingPanel) {
