@@ -46,12 +46,18 @@
 #include "game/level/follow.h"
 #include "game/level/game_starter.h"
 #include "game/level/look_at_player.h"
+#include "game/level/time_controller.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/show_values.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
+#include "game/ui/GameOverScrn.h"
+#include "game/ui/IngameGui.h"
+#include "game/ui/header_panel.h"
+#include "game/ui/store_item_controller.h"
+#include "game/ui/timer_counter.h"
 
 namespace game {
 
@@ -113,6 +119,7 @@ void registerGameTypes() {
     registerComponent<follow>("follow");
     registerComponent<array_start_pos>("array_start_pos");
     registerComponent<TimeToLive>("TimeToLive");
+    registerComponent<time_controller>("time_controller");
 
     // Meta-game.
     registerComponent<game_data>("game_data");
@@ -125,6 +132,13 @@ void registerGameTypes() {
     registerComponent<UIFader>("UIFader");
     registerRecord<UI_Screen>("UI_Screen");
     registerComponent<UIManager>("UIManager");
+
+    // In-game interface and results.
+    registerComponent<IngameGui>("IngameGui");
+    registerComponent<store_item_controller>("store_item_controller");
+    registerComponent<header_panel>("header_panel");
+    registerComponent<GameOverScrn>("GameOverScrn");
+    registerComponent<timer_counter>("timer_counter");
 
     // Audio.
     registerRecord<AudioItem>("AudioItem");

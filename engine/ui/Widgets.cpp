@@ -24,9 +24,14 @@ struct Codec<UiBinding> {
                 std::string method;
                 Codec<std::string>::read(method, it.value(), ctx);
                 out.method = Name(method);
-            } else if (k == "bool" || k == "int" || k == "float" || k == "string") {
+            } else if (k == "bool" || k == "int" || k == "float" || k == "string" || k == "entity") {
                 if (++args > 1) ctx.fail("a binding carries one argument at most");
-                if (k == "bool") {
+                if (k == "entity") {
+                    // An entity of the same file, such as the button itself for a toggle that swaps its icon.
+                    Ref<Entity> v;
+                    Codec<Ref<Entity>>::read(v, it.value(), ctx);
+                    out.arg = v;
+                } else if (k == "bool") {
                     bool v = false;
                     Codec<bool>::read(v, it.value(), ctx);
                     out.arg = v;
