@@ -67,7 +67,11 @@ void addLevel(engine::World& world, nlohmann::json& report) {
     report["outcome"] = outcome ? nlohmann::json(*outcome ? "won" : "lost") : nlohmann::json(nullptr);
     const auto* gui = world.findComponent<game::IngameGui>(true);
     const auto result = gui ? gui->result() : std::nullopt;
-    report["result"] = result ? nlohmann::json{{"won", result->won}, {"coins", result->coins}, {"time", result->time}, {"kills", result->kills}}
+    report["result"] = result ? nlohmann::json{{"won", result->won},
+                                               {"coins", result->coins},
+                                               {"time", result->time},
+                                               {"kills", result->kills},
+                                               {"panel", result->panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(result->panel)}}
                               : nlohmann::json(nullptr);
 }
 

@@ -115,12 +115,14 @@ public:
     void share_add_coins();
     void ok_pressed_share_added_coins();
 
-    // The level's result once "game_ended" arrived: won, the coins it added to the balance, its time and kills.
+    // The level's result once "game_ended" arrived: won, the coins it added to the balance, its time and
+    // kills, and the result panel on screen (empty once it has been left).
     struct Result {
         bool won = false;
         int coins = 0;
         float time = 0;
         int kills = 0;
+        std::string panel;
     };
     std::optional<Result> result() const;
 

@@ -69,7 +69,9 @@ void IngameGui::game_ended(bool won) {
 
 std::optional<IngameGui::Result> IngameGui::result() const {
     if (!resultShown_) return std::nullopt;
-    return Result{game_status, game_status ? level_coins : 0, time_remain, enemies_killed};
+    const engine::Entity* panel = (game_status ? level_success_panel : level_fail_panel).get();
+    return Result{game_status, game_status ? level_coins : 0, time_remain, enemies_killed,
+                  panel && panel->activeInHierarchy() ? panel->name() : std::string()};
 }
 
 void IngameGui::showEnd(engine::Ref<engine::Entity>& panel) {
