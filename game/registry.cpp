@@ -48,7 +48,11 @@
 #include "game/level/look_at_player.h"
 #include "game/level/time_controller.h"
 #include "game/meta/UIManager.h"
+#include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
+#include "game/meta/loading_text.h"
+#include "game/meta/main_menu_1.h"
+#include "game/meta/main_menu_canvas.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/show_values.h"
 #include "game/player/PlayerCombat.h"
@@ -132,6 +136,10 @@ void registerGameTypes() {
     registerComponent<UIFader>("UIFader");
     registerRecord<UI_Screen>("UI_Screen");
     registerComponent<UIManager>("UIManager");
+    registerComponent<fake_loading>("fake_loading");
+    registerComponent<loading_text>("loading_text");
+    registerComponent<main_menu_1>("main_menu_1");
+    registerComponent<main_menu_canvas>("main_menu_canvas");
 
     // In-game interface and results.
     registerComponent<IngameGui>("IngameGui");

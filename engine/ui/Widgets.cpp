@@ -43,9 +43,13 @@ struct Codec<UiBinding> {
                     float v = 0;
                     Codec<float>::read(v, it.value(), ctx);
                     out.arg = v;
-                } else {
+                } else if (k == "string") {
                     std::string v;
                     Codec<std::string>::read(v, it.value(), ctx);
+                    out.arg = v;
+                } else {
+                    Ref<Entity> v;
+                    Codec<Ref<Entity>>::read(v, it.value(), ctx);
                     out.arg = v;
                 }
                 out.passesValue = false;
@@ -108,6 +112,7 @@ void Slider::reflect(TypeBuilder<Slider>& t) {
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("interactable", &Slider::interactable)
         .field("value", &Slider::value_)
+        .field("fill", &Slider::fill)
         .field("onValueChanged", &Slider::onValueChangedBindings);
 }
 
@@ -116,12 +121,22 @@ float Slider::clampValue(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampValue(v);
+    showFill();
+}
+
+void Slider::showFill() {
+    if (Image* image = fill.get()) image->fillAmount = mathf::clamp(normalizedValue(), 0.0f, 1.0f);
+}
+
+void Slider::onStart() { showFill(); }
 
 void Slider::setValue(float v) {
     const float next = clampValue(v);
     if (next == value_) return;
     value_ = next;
+    showFill();
     for (const UiBinding& b : onValueChangedBindings) b.invoke(value_);
     onValueChanged.raise(value_);
 }
@@ -153,5 +168,9 @@ void Toggle::setIsOn(bool on) {
 void Toggle::onPointerClick(const PointerData&) {
     if (interactable) setIsOn(!isOn_);
 }
+
+void PanelSwitch::reflect(TypeBuilder<PanelSwitch>& t) { t.method("SetActive", &PanelSwitch::SetActive); }
+
+void PanelSwitch::SetActive(bool active) { entity().setActive(active); }
 
 }  // namespace engine
