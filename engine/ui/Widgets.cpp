@@ -26,12 +26,7 @@ struct Codec<UiBinding> {
                 out.method = Name(method);
             } else if (k == "bool" || k == "int" || k == "float" || k == "string" || k == "entity") {
                 if (++args > 1) ctx.fail("a binding carries one argument at most");
-                if (k == "entity") {
-                    // An entity of the same file, such as the button itself for a toggle that swaps its icon.
-                    Ref<Entity> v;
-                    Codec<Ref<Entity>>::read(v, it.value(), ctx);
-                    out.arg = v;
-                } else if (k == "bool") {
+                if (k == "bool") {
                     bool v = false;
                     Codec<bool>::read(v, it.value(), ctx);
                     out.arg = v;
@@ -48,9 +43,9 @@ struct Codec<UiBinding> {
                     Codec<std::string>::read(v, it.value(), ctx);
                     out.arg = v;
                 } else {
-                    Ref<Entity> v;
-                    Codec<Ref<Entity>>::read(v, it.value(), ctx);
-                    out.arg = v;
+                    // Paths resolve once the whole file is built, into the argument where it stays.
+                    out.arg = Ref<Entity>();
+                    Codec<Ref<Entity>>::read(std::get<Ref<Entity>>(out.arg), it.value(), ctx);
                 }
                 out.passesValue = false;
             } else {

@@ -1,5 +1,6 @@
 #pragma once
-// The tags and messages of the in-game interface and the level's results, declared once.
+// The tags and messages of the in-game interface and the level's results, declared once; those it shares
+// with the menus (the loading panel's, the click and the toggles' icons) are game/core/Names.h's.
 #include "engine/core/Name.h"
 
 namespace game::hud_names {
@@ -11,16 +12,9 @@ inline const engine::Name Time_Controller_sword{"Time_Controller_sword"};
 }  // namespace tags
 
 // Sent by the interface.
-inline const engine::Name start_loading{"start_loading"};
-inline const engine::Name start_loading_loaded{"start_loading_loaded"};
 inline const engine::Name StartCurrent{"StartCurrent"};
 inline const engine::Name Start_Work{"Start_Work"};
 inline const engine::Name DisableAnimationCamera{"DisableAnimationCamera"};
-inline const engine::Name Click{"Click"};
-inline const engine::Name sprite_swap{"sprite_swap"};
-inline const engine::Name sprite_swap2{"sprite_swap2"};
-// Its own delayed calls.
-inline const engine::Name HideOnDestroy{"HideOnDestroy"};
 
 // The scene the home and next buttons return to.
 inline constexpr const char* main_menu_scene = "main_menu";

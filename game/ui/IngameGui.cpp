@@ -273,7 +273,7 @@ void IngameGui::ShowBossHealthBar() {
 
 void IngameGui::UpdateBossHealthBar(float percentage) {
     if (boss_image_bar_to_fill) boss_image_bar_to_fill->fillAmount = std::clamp(percentage, 0.0f, 1.0f);
-    if (percentage == 0) invoke(hud_names::HideOnDestroy, bossBarHideSeconds);
+    if (percentage == 0) invoke(messages::HideOnDestroy, bossBarHideSeconds);
 }
 
 void IngameGui::HideOnDestroy() { showPanel(BossHealthBar, false); }

@@ -6,8 +6,10 @@
 #include "engine/world/World.h"
 #include "game/audio/AudioPrefs.h"
 #include "game/audio/GameManager1.h"
+#include "game/core/Names.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
+#include "game/meta/main_menu_1.h"
 #include "game/ui/HudNames.h"
 #include "game/ui/IngameGui.h"
 
@@ -50,18 +52,18 @@ void storeMute(engine::World& world, const char* key, bool muted) {
 }  // namespace
 
 void IngameGui::music_clicked(engine::Ref<engine::Entity> button) {
-    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(hud_names::Click);
+    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(menu_messages::Click);
     isMusicMute = !isMusicMute;
     storeMute(world(), keys::music, isMusicMute);
     GameManager1::isMusicMute = isMusicMute;
-    if (button) button->sendMessage(hud_names::sprite_swap);
+    if (button) button->sendMessage(menu_messages::sprite_swap);
 }
 
 void IngameGui::sound_clicked(engine::Ref<engine::Entity> button) {
     isSoundMute = !isSoundMute;
     storeMute(world(), keys::sound, isSoundMute);
     GameManager1::isSoundMute = isSoundMute;
-    if (button) button->sendMessage(hud_names::sprite_swap2);
+    if (button) button->sendMessage(menu_messages::sprite_swap2);
 }
 
 // ---- leaving the level ----
@@ -76,24 +78,24 @@ void IngameGui::openLoadingPanel() {
 
 void IngameGui::restart_btn_pressed() {
     openLoadingPanel();
-    if (loading_panel) loading_panel->sendMessage(hud_names::start_loading_loaded);
+    if (loading_panel) loading_panel->sendMessage(menu_messages::start_loading_loaded);
 }
 
 void IngameGui::home_btn_pressed() {
     home_btn = true;
-    // TODO(main_menu_1): set main_menu_1::coming_from_inner_scene, so the menu reopens on its main panel.
+    main_menu_1::coming_from_inner_scene = true;
     openLoadingPanel();
-    if (loading_panel) loading_panel->sendMessage(hud_names::start_loading, std::string(hud_names::main_menu_scene));
+    if (loading_panel) loading_panel->sendMessage(menu_messages::start_loading, std::string(hud_names::main_menu_scene));
     world().time().setTimeScale(1);
 }
 
 void IngameGui::next_btn_pressed() {
-    // TODO(main_menu_1): set main_menu_1::coming_from_inner_scene, so the menu reopens on level selection.
+    main_menu_1::coming_from_inner_scene = true;  // the menu reopens on level selection
     engine::PrefStore& prefs = world().prefs();
     prefs.setInt(keys::next_btn_counter, keys::readInt(prefs, keys::next_btn_counter) + 1);
     game_data::Instance(world()).level_no = level_no + 1;
     openLoadingPanel();
-    if (loading_panel) loading_panel->sendMessage(hud_names::start_loading, std::string(hud_names::main_menu_scene));
+    if (loading_panel) loading_panel->sendMessage(menu_messages::start_loading, std::string(hud_names::main_menu_scene));
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // Level 1's interface on the game's own content: the HUD finds the touch controls the level's interface
-// service brings, counts and the clock show, and the pause panel's buttons hold and release the game.
+// service brings, counts and the clock show, the pause panel's buttons hold and release the game, and the
+// ways out reach the main menu.
 #include "GameWorld.h"
 #include "engine/ui/Widgets.h"
+#include "game/meta/main_menu_1.h"
 #include "game/ui/IngameGui.h"
 
 namespace {
@@ -51,9 +53,41 @@ TEST_F(LevelHudTest, TheMusicToggleOfThePausePanelMutesAndUnmutes) {
     click("music_btn");
     step();
     EXPECT_EQ(prefs().getString("Music"), "yes");
+    EXPECT_EQ(world().find("LevelCanvas/PausePanel/Box/music_btn")->getComponent<engine::Image>()->sprite, "music_off")
+        << "the button passes itself, and its icon follows";
     click("music_btn");
     step();
     EXPECT_EQ(prefs().getString("Music"), "no");
+}
+
+// Home and next leave through the loading panel for the main menu, which opens where each asks.
+TEST_F(LevelHudTest, HomeAndNextReachTheMainMenuThroughTheLoadingPanel) {
+    struct Case {
+        const char* button;
+        const char* menuPanel;
+    };
+    for (const Case& c : {Case{"home_btn", "main_menu_panel"}, Case{"next_btn", "level_selection_panel"}}) {
+        load("1");
+        step();
+        click("start_btn");
+        step();
+        if (std::string(c.button) == "home_btn") {
+            click("pause_btn");
+        } else {
+            gui().game_ended(true);
+        }
+        step();
+        click(c.button);
+        for (int i = 0; i < 1200 && world().scenes().activeScene().name != "main_menu"; ++i) step();
+        ASSERT_EQ(world().scenes().activeScene().name, "main_menu") << c.button;
+        step(2);
+        const auto* menu = world().findComponent<game::main_menu_1>();
+        ASSERT_TRUE(menu);
+        const engine::Entity* panel = c.menuPanel == std::string("main_menu_panel") ? menu->main_menu_panel.get() : menu->level_selection_panel.get();
+        EXPECT_TRUE(panel && panel->activeSelf()) << c.button << " opens " << c.menuPanel;
+        EXPECT_FALSE(game::IngameGui::home_btn) << "the menu has read the way back";
+        EXPECT_FALSE(game::main_menu_1::coming_from_inner_scene);
+    }
 }
 
 }  // namespace
