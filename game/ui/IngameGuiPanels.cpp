@@ -38,7 +38,8 @@ void IngameGui::open_help_panel() {
 
 void IngameGui::resume_help() {
     showPanel(help_panel, false);
-    world().time().setTimeScale(1);
+    // Help opened from the pause panel goes back to the pause, which still holds the game.
+    if (!pause_panel || !pause_panel->activeSelf()) world().time().setTimeScale(1);
 }
 
 // ---- the audio toggles ----

@@ -13,6 +13,8 @@
 #include "game/meta/game_data.h"
 #include "game/player/PlayerCombat.h"
 #include "game/ui/IngameGui.h"
+#include "game/input/InputManager.h"
+#include "game/ui/GameOverScrn.h"
 #include "game/ui/LevelResult.h"
 #include "game/ui/header_panel.h"
 #include "game/ui/timer_counter.h"
@@ -278,6 +280,12 @@ TEST_F(IngameGuiTest, PauseAndHelpHoldTheGameAndGiveItBack) {
     gui().resume_help();
     EXPECT_EQ(world().time().timeScale(), 1.0f);
     EXPECT_FALSE(shown("Canvas/Help"));
+
+    gui().game_pause();
+    gui().open_help_panel();
+    gui().resume_help();
+    EXPECT_EQ(world().time().timeScale(), 0.0f) << "help closed over the pause panel leaves the game paused";
+    EXPECT_TRUE(shown("Canvas/Pause"));
 }
 
 TEST_F(IngameGuiTest, TheSwapButtonWaitsWhileAnItemIsInTheHand) {
@@ -447,6 +455,33 @@ TEST_F(IngameGuiTest, TheCountdownRunsOnRealTimeThroughAPauseAndClosesItself) {
     step(static_cast<int>(3.0 / frame));
     EXPECT_FALSE(shown("Countdown"));
     EXPECT_EQ(at("Countdown").getComponent<game::timer_counter>()->total_time, 4.0f);
+}
+
+TEST(GameOverScrnTest, TheCaptionBlendsItsColourKeysEvenlySpread) {
+    const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
+    using game::GameOverScrn;
+    EXPECT_EQ(GameOverScrn::evaluate({red, blue}, 0), red);
+    EXPECT_EQ(GameOverScrn::evaluate({red, blue}, 1), blue);
+    EXPECT_EQ(GameOverScrn::evaluate({red, blue}, 0.5f), (engine::Color{0.5f, 0, 0.5f, 1}));
+    EXPECT_EQ(GameOverScrn::evaluate({red, green, blue}, 0.5f), green);
+    EXPECT_EQ(GameOverScrn::evaluate({red, green, blue}, 0.75f), (engine::Color{0, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(GameOverScrn::evaluate({green}, 0.3f), green);
+}
+
+TEST_F(IngameGuiTest, TheGameOverScreenRestartsOnAPunchOrKickOnceAndReloadsTheScene) {
+    loadScene("over", R"({"entities": [{"name": "Over", "components": [{"type": "GameOverScrn"}]}]})");
+    step();
+    const int loadedAs = world().scenes().activeScene().id;
+    auto* screen = world().findComponent<game::GameOverScrn>();
+    game::InputManager::onCombatInputEvent.raise(game::INPUTACTION::JUMP);
+    EXPECT_FALSE(screen->restartInProgress) << "only a punch or a kick restarts";
+    game::InputManager::onCombatInputEvent.raise(game::INPUTACTION::KICK);
+    EXPECT_TRUE(screen->restartInProgress);
+    step(static_cast<int>(0.5 / frame));
+    game::InputManager::onCombatInputEvent.raise(game::INPUTACTION::PUNCH);  // ignored: one restart at a time
+    step(static_cast<int>(0.6 / frame));
+    EXPECT_EQ(world().scenes().activeScene().name, "over");
+    EXPECT_EQ(world().scenes().activeScene().id, loadedAs + 1) << "reloaded once, a second after the kick";
 }
 
 }  // namespace
