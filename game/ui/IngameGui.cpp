@@ -203,9 +203,12 @@ void IngameGui::show_counts(int power, int medic) {
 
 void IngameGui::medic_presssed() {
     if (keys::readInt(world().prefs(), keys::player_medic) < 1) return openStore();
+    engine::Entity* player = world().findWithTag(tags::Player);
+    HealthSystem* health = player ? player->getComponent<HealthSystem>() : nullptr;
+    // A fallen player's level is already lost: health given now would stand a dead unit up to win it.
+    if (health && health->isDead()) return;
     if (store_controller) store_controller->use_medic_kit();
-    if (engine::Entity* player = world().findWithTag(tags::Player))
-        if (auto* health = player->getComponent<HealthSystem>()) health->AddHealth(medicPackHealth);
+    if (health) health->AddHealth(medicPackHealth);
 }
 
 void IngameGui::intant_power_btn_pressed() {

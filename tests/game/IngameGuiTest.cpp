@@ -139,6 +139,13 @@ TEST_F(IngameGuiTest, AMedicPackHealsAHundredClampedAndLeavesNoneBehind) {
     EXPECT_FALSE(shown("Canvas/Store"));
 }
 
+TEST_F(IngameGuiTest, AFallenPlayerIsNotHealedAndKeepsThePack) {
+    loadLevel("", 0);
+    gui().medic_presssed();
+    EXPECT_EQ(hp(), 0);
+    EXPECT_EQ(prefs().getInt("Player_Medic"), 1);
+}
+
 TEST_F(IngameGuiTest, AnEmptyStockOpensTheStoreAndSilencesTheVoiceInsteadOfGoingNegative) {
     for (const char* key : {"Player_Medic", "Intant_Power_Kill"}) {
         prefs().setInt("Player_Medic", 1);
