@@ -52,7 +52,6 @@
 #include "game/meta/game_data.h"
 #include "game/meta/loading_text.h"
 #include "game/meta/main_menu_1.h"
-#include "game/meta/main_menu_canvas.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/show_values.h"
 #include "game/player/PlayerCombat.h"
@@ -139,7 +138,6 @@ void registerGameTypes() {
     registerComponent<fake_loading>("fake_loading");
     registerComponent<loading_text>("loading_text");
     registerComponent<main_menu_1>("main_menu_1");
-    registerComponent<main_menu_canvas>("main_menu_canvas");
 
     // In-game interface and results.
     registerComponent<IngameGui>("IngameGui");

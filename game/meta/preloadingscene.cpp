@@ -56,7 +56,9 @@ void preloadingscene::onStart() {
     } else if (dialog) {
         dialog->setActive(true);
     } else {
+        // Nobody could answer: the game goes on unasked rather than waiting for ever.
         engine::log::warning("No consent dialog set on " + entity().name());
+        openLoading();
     }
 }
 

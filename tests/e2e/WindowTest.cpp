@@ -305,4 +305,32 @@ TEST_F(WindowTest, ALevelWithoutItsPlayerShowsTheReason) {
     EXPECT_LT(middle[0] + middle[1] + middle[2], 90) << "no level behind it";
 }
 
+// A launch without --scene: past the consent question and the loading bar the main menu shows with its
+// orange play button, and pressing play and level 1 in the window reaches the level.
+TEST_F(WindowTest, TheMainMenuShowsAfterLaunchAndItsPlayButtonReachesTheLevel) {
+    const std::string menuScript = file("menu.txt", "1 click consent_yes\n");
+    RunResult r = onScreen(windowed("--frames 380 --width 1280 --height 720 --seed 3 --screenshot " + shotPath() + " " +
+                                    dataDir() + " --input " + menuScript + " --report " + (dir_ / "menu.json").string()));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(report("menu.json")["scene"], "main_menu");
+    const engine::Texture shot = picture(r.out);
+    ASSERT_EQ(shot.width, 1280);
+    const auto play = at(shot, 960, 540);
+    EXPECT_GT(play[0], 200) << "the play button's orange";
+    EXPECT_GT(play[0], play[2] + 120);
+    const auto backdrop = at(shot, 100, 400);
+    EXPECT_LT(backdrop[0] + backdrop[1] + backdrop[2], 90) << "dark backdrop";
+
+    // The second launch on the same data asks nothing: the bar starts at once.
+    const std::string playScript = file("play.txt", "380 click play_btn\n400 click level_1\n");
+    r = onScreen(windowed("--frames 470 --width 1280 --height 720 --seed 3 " + dataDir() + " --input " + playScript +
+                          " --report " + (dir_ / "play.json").string()));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const nlohmann::json level = report("play.json");
+    EXPECT_EQ(level["scene"], "1");
+    EXPECT_EQ(level["level"], 1);
+    for (const auto& line : level["log"]) EXPECT_EQ(line.dump().find("click:"), std::string::npos) << line;
+}
+
 }  // namespace
+
