@@ -46,6 +46,7 @@
 #include "game/level/follow.h"
 #include "game/level/game_starter.h"
 #include "game/level/look_at_player.h"
+#include "game/level/time_controller.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
@@ -55,6 +56,11 @@
 #include "game/meta/show_values.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
+#include "game/ui/GameOverScrn.h"
+#include "game/ui/IngameGui.h"
+#include "game/ui/header_panel.h"
+#include "game/ui/store_item_controller.h"
+#include "game/ui/timer_counter.h"
 
 namespace game {
 
@@ -116,6 +122,7 @@ void registerGameTypes() {
     registerComponent<follow>("follow");
     registerComponent<array_start_pos>("array_start_pos");
     registerComponent<TimeToLive>("TimeToLive");
+    registerComponent<time_controller>("time_controller");
 
     // Meta-game.
     registerComponent<game_data>("game_data");
@@ -131,6 +138,13 @@ void registerGameTypes() {
     registerComponent<fake_loading>("fake_loading");
     registerComponent<loading_text>("loading_text");
     registerComponent<main_menu_1>("main_menu_1");
+
+    // In-game interface and results.
+    registerComponent<IngameGui>("IngameGui");
+    registerComponent<store_item_controller>("store_item_controller");
+    registerComponent<header_panel>("header_panel");
+    registerComponent<GameOverScrn>("GameOverScrn");
+    registerComponent<timer_counter>("timer_counter");
 
     // Audio.
     registerRecord<AudioItem>("AudioItem");

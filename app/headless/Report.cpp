@@ -20,6 +20,7 @@
 #include "game/meta/game_data.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
+#include "game/ui/IngameGui.h"
 
 namespace app {
 
@@ -54,8 +55,8 @@ nlohmann::json enemyOf(engine::Entity& enemy) {
     return e;
 }
 
-// The level being played and how far it has come: its wave, its kills and how it ended (null while it
-// runs).
+// The level being played and how far it has come: its wave, its kills, how it ended and the result the
+// interface made of it (both null while it runs).
 void addLevel(engine::World& world, nlohmann::json& report) {
     const auto* data = world.findComponent<game::game_data>(true);
     report["level"] = data ? nlohmann::json(data->level_no) : nlohmann::json(nullptr);
@@ -70,6 +71,14 @@ void addLevel(engine::World& world, nlohmann::json& report) {
     const auto* manager = world.findComponent<game::GameManager>();
     const std::optional<bool> outcome = manager ? manager->outcome() : std::nullopt;
     report["outcome"] = outcome ? nlohmann::json(*outcome ? "won" : "lost") : nlohmann::json(nullptr);
+    const auto* gui = world.findComponent<game::IngameGui>(true);
+    const auto result = gui ? gui->result() : std::nullopt;
+    report["result"] = result ? nlohmann::json{{"won", result->won},
+                                               {"coins", result->coins},
+                                               {"time", result->time},
+                                               {"kills", result->kills},
+                                               {"panel", result->panel.empty() ? nlohmann::json(nullptr) : nlohmann::json(result->panel)}}
+                              : nlohmann::json(nullptr);
 }
 
 }  // namespace

@@ -180,7 +180,6 @@ void EnemyWaveSystem::bringInTheBoss() {
         invoke(wn::make_game_win, 1.0f);
         return;
     }
-    // TODO(IngameGui): the boss's bar shows once the in-game interface answers "ShowBossHealthBar".
     if (engine::Entity* gui = world().findWithTag(tags::Ingamegui)) gui->sendMessage(wn::ShowBossHealthBar);
 }
 

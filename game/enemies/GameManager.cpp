@@ -86,7 +86,6 @@ void GameManager::call_game_end() {
     outcome_ = is_game_status;
     engine::trace::event("end", {{"won", is_game_status}});
     engine::log::info(is_game_status ? "level won" : "level lost");
-    // TODO(IngameGui): the results answer "game_ended" (coins, unlocks, the result panel) once they exist.
     entity().sendMessageUpwards(wave_names::game_ended, is_game_status);
 }
 

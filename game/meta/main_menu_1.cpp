@@ -12,6 +12,7 @@
 #include "game/core/Names.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
+#include "game/ui/IngameGui.h"
 
 namespace game {
 
@@ -82,12 +83,12 @@ void main_menu_1::onStart() {
     GameManager1::music_volume = volumeOrHalf(prefs, keys::music_value);
     level_no = game_data::Instance(world()).levels_unlocked();
 
-    // TODO(IngameGui): a level left by its home button (IngameGui::home_btn, cleared here) opens on the
-    // main panel like a fresh start; until the in-game interface exists, only its next button sends the
-    // menu back, and that opens on level selection.
-    const bool openOnLevelSelection = coming_from_inner_scene;
+    // A level left by its home button opens on the main panel like a fresh start; its next button opens
+    // on level selection.
+    const bool openOnLevelSelection = coming_from_inner_scene && !IngameGui::home_btn;
+    coming_from_inner_scene = false;
+    IngameGui::home_btn = false;
     if (openOnLevelSelection) {
-        coming_from_inner_scene = false;
         setShown(main_menu_panel, false);
         setShown(level_selection_panel, true);
     } else {

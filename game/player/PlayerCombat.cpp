@@ -16,6 +16,7 @@
 #include "game/input/Control_Switcher.h"
 #include "game/input/InputManager.h"
 #include "game/meta/SavedKeys.h"
+#include "game/ui/IngameGui.h"
 
 namespace game {
 
@@ -137,8 +138,10 @@ void PlayerCombat::onStart() {
     can_not_get_hit = false;
     if (Player_Animator) m_Animator = Player_Animator->getComponent<engine::Animator>();
     enemy = world().findWithTag(tags::Enemy);
-    // TODO(IngameGui): the field ingamegui_script, the in-game interface of the entity tagged "Ingamegui".
-    if (engine::Entity* gui = world().findWithTag(tags::Ingamegui)) game_manager_script = gui->getComponent<GameManager>();
+    if (engine::Entity* gui = world().findWithTag(tags::Ingamegui)) {
+        game_manager_script = gui->getComponent<GameManager>();
+        ingamegui_script = gui->getComponent<IngameGui>();
+    }
     if (!animator) animator = getComponentInChildren<UnitAnimator>();
     if (!playerState) playerState = getComponent<UnitState>();
     if (!rb) rb = getComponent<engine::Rigidbody>();

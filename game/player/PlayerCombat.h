@@ -25,6 +25,7 @@ class TypeBuilder;
 namespace game {
 
 class GameManager;
+class IngameGui;
 class InputManager;
 class UnitAnimator;
 class UnitState;
@@ -65,6 +66,7 @@ public:
     engine::Ref<engine::Entity> Trail;
     engine::Ref<engine::Entity> joy_Pad, handle;
     engine::Ref<GameManager> game_manager_script;  // on the entity tagged "Ingamegui"
+    engine::Ref<IngameGui> ingamegui_script;       // the same entity's interface
     engine::Ref<engine::Entity> enemy;
     bool TUT_StandStill = false;
 

@@ -1,0 +1,118 @@
+// The level's result: its coins, the first-clear unlock, the result panels and the rewards offered on them.
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/prefs/PrefStore.h"
+#include "engine/ui/Widgets.h"
+#include "engine/world/World.h"
+#include "game/enemies/GameManager.h"
+#include "game/meta/SavedKeys.h"
+#include "game/meta/game_data.h"
+#include "game/meta/show_values.h"
+#include "game/ui/IngameGui.h"
+#include "game/ui/LevelResult.h"
+
+namespace game {
+
+namespace {
+constexpr int shareReward = 100;
+
+void addCoins(engine::PrefStore& prefs, int coins) {
+    prefs.setInt(keys::total_coins, keys::readInt(prefs, keys::total_coins) + coins);
+}
+}  // namespace
+
+void IngameGui::game_ended(bool won) {
+    // One result a level: a second end would pay the level twice.
+    if (resultShown_) return;
+    resultShown_ = true;
+    engine::World& w = world();
+    engine::PrefStore& prefs = w.prefs();
+    game_data& data = game_data::Instance(w);
+
+    setVocals(false);
+    game_ended_bool = true;
+    game_status = won;
+    if (keys::readInt(prefs, keys::first_time) == 0) prefs.setInt(keys::first_time, 1);
+    total_coins = keys::readInt(prefs, keys::total_coins);
+    enemies_killed = GameManager::total_enemies_killed;
+    const float t = time_remain;
+    level_coins += level_result::paceBonus(t, enemies_killed);
+
+    if (won) {
+        // TODO(level_complete_analytics): report level_no to the one on level_success_panel, when it has one.
+        const int unlocked = data.levels_unlocked();
+        if (level_no >= unlocked) {
+            if (unlocked == level_result::powerKillUnlockCount)
+                prefs.setInt(keys::instant_power_kill,
+                             keys::readInt(prefs, keys::instant_power_kill) + level_result::powerKillsForUnlock);
+            level_coins = level_result::firstClearCoins(level_no);
+            data.set_levels_unlocked(unlocked + 1);
+        }
+        total_coins += level_coins;
+        prefs.setInt(keys::total_coins, total_coins);
+        showEnd(level_success_panel);
+        writeResultTexts(game_end_total_coins.get(), game_end_total_time.get(), game_end_enemies_killed.get(), level_coins);
+        // TODO(rate_us): the rating prompt check, when data.level_no > 2.
+    } else {
+        // A lost level adds nothing: the panel shows the balance as it stands.
+        writeResultTexts(level_failed_total_coins.get(), level_failed_total_time.get(), level_failed_enemies_killed.get(),
+                         total_coins);
+        showEnd(level_fail_panel);
+    }
+    show_values::showAll(w);
+    // TODO(Advertisements): show the banner and an interstitial.
+    const Result r = *result();
+    engine::trace::event("result", {{"won", r.won}, {"coins", std::int64_t{r.coins}}, {"time", double{r.time}},
+                                    {"kills", std::int64_t{r.kills}}});
+    engine::log::info(won ? "level complete: " + std::to_string(level_coins) + " coins" : "level failed");
+}
+
+std::optional<IngameGui::Result> IngameGui::result() const {
+    if (!resultShown_) return std::nullopt;
+    const engine::Entity* panel = (game_status ? level_success_panel : level_fail_panel).get();
+    return Result{game_status, game_status ? level_coins : 0, time_remain, enemies_killed,
+                  panel && panel->activeInHierarchy() ? panel->name() : std::string()};
+}
+
+void IngameGui::showEnd(engine::Ref<engine::Entity>& panel) {
+    showPanel(ingame_panel, false);
+    showPanel(pause_panel, false);
+    showPanel(panel, true);
+}
+
+void IngameGui::writeResultTexts(engine::Text* coins, engine::Text* time, engine::Text* kills, int shownCoins) {
+    if (coins) coins->text = std::to_string(shownCoins);
+    if (time) time->text = level_result::panelTime(time_remain);
+    if (kills) kills->text = std::to_string(enemies_killed);
+}
+
+// ---- rewards ----
+
+// TODO(Advertisements): the success panel's rewarded video calls this once it has been watched.
+void IngameGui::reward_video_add_coins() {
+    engine::PrefStore& prefs = world().prefs();
+    addCoins(prefs, level_coins);
+    total_coins = keys::readInt(prefs, keys::total_coins);
+    showPanel(doubled_panel, true);
+    level_coins *= 2;
+    const std::string shown = std::to_string(level_coins);
+    if (double_coins_text) double_coins_text->text = shown;
+    if (game_end_total_coins) game_end_total_coins->text = shown;
+}
+
+void IngameGui::ok_pressed_doubled() { showPanel(doubled_panel, false); }
+
+// TODO(share): the share action calls this after sharing (and itself writes "share_us_propmt", closes
+// share_us_panel and shows share_added_coins).
+void IngameGui::share_add_coins() {
+    addCoins(world().prefs(), shareReward);
+    total_coins += shareReward;
+    if (game_end_total_coins) game_end_total_coins->text = std::to_string(total_coins);
+}
+
+void IngameGui::ok_pressed_share_added_coins() {
+    showPanel(share_us_panel, false);
+    showPanel(share_added_coins, false);
+}
+
+}  // namespace game
