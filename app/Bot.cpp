@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "app/PropSteering.h"
 #include "engine/core/Name.h"
 #include "engine/input/KeyCode.h"
 #include "engine/object/Entity.h"
@@ -34,13 +35,19 @@ const engine::KeyCode kickButton = *engine::joystickButton(3);
 constexpr float reachAcross = 1.1f;     // a punch or kick lands on a unit this far in front
 constexpr float laneTolerance = 0.25f;  // depths this close are one lane
 constexpr float standOff = 0.85f;       // where the bot stands in front of its target
-constexpr float threatAcross = 2.2f;    // an attack started this close may land
-constexpr float threatDepth = 0.7f;
+// An enemy's blow sweeps a wide band in depth: one started this close lands unless it is blocked.
+constexpr float threatAcross = 2.2f;
+constexpr float threatDepth = 1.9f;
+constexpr float waitAcross = 3.5f;    // an attack this close ahead is waited out rather than walked into
+constexpr float pincerAcross = 1.8f;  // enemies this close on both sides have the player between them
+constexpr float pincerStep = 2.0f;    // how far along depth the bot steps out of a pincer
+constexpr float bodyClearance = 0.4f;  // the player's radius and a little: how far it keeps off props
 constexpr float crowdRadius = 1.8f;
 constexpr int crowdSize = 3;
 constexpr double pressInterval = 0.15;         // one press per move: the combat keeps one follow-up
 constexpr std::uint64_t jumpKickDelayFrames = 6;  // off the ground before the kick
 constexpr std::uint64_t jumpGiveUpFrames = 40;
+constexpr std::uint64_t pincerStepFrames = 50;    // the most a step out of a pincer takes
 constexpr std::uint64_t leaveAfterEndFrames = 120;  // long enough to see how the level ended
 
 // The states in which the player cannot act: it waits them out.
@@ -64,6 +71,18 @@ float frontOf(const engine::Entity& player) {
 // The stick that moves or turns the player towards world offset (dx, dz): the stick's x drives world -x
 // and its y drives world -z.
 engine::Vec2 stickTowards(float dx, float dz) { return {-sign(dx), -sign(dz)}; }
+
+// Where an enemy stands from the player at `here`, on the floor: (x, z).
+engine::Vec2 offsetFrom(engine::Vec2 here, const game::EnemyAI& enemy) {
+    const engine::Vec3 p = enemy.entity().transform().position();
+    return engine::Vec2{p.x, p.z} - here;
+}
+
+// An enemy's blow that has started, aimed this way, and lands on a player `d` away unless blocked.
+bool threatens(const game::EnemyAI& enemy, engine::Vec2 d, float across) {
+    return enemy.enemyState == UNITSTATE::ATTACK && game::facingSign(enemy.currentDirection) * d.x < 0 &&
+           std::abs(d.x) <= across && std::abs(d.y) <= threatDepth;
+}
 
 bool fighting(const game::EnemyAI& enemy) {
     const auto* health = enemy.entity().getComponent<game::HealthSystem>();
@@ -111,15 +130,14 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     steer(input, {});
     if (std::find(std::begin(helpless), std::end(helpless), state) != std::end(helpless)) {
         input.releaseKey(defendButton);
+        pincerStep_.reset();
         return;
     }
 
     const engine::Vec3 at = player.transform().position();
+    const engine::Vec2 here{at.x, at.z};
     const float front = frontOf(player);
-    auto offset = [&](const game::EnemyAI& e) {
-        const engine::Vec3 p = e.entity().transform().position();
-        return engine::Vec2{p.x - at.x, p.z - at.z};
-    };
+    auto offset = [here](const game::EnemyAI& e) { return offsetFrom(here, e); };
 
     // A jump-kick: the kick goes in once the player is in the air.
     if (jumpedAtFrame_) {
@@ -132,27 +150,33 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
         return;
     }
 
-    // An enemy starting an attack close by: face it and hold the guard until its attack is over.
+    // A blow starting in reach: the guard stops one from the front, so the bot turns to one from behind
+    // first. It holds the guard until the blow is over, then lets go to hit back.
+    const game::EnemyAI* attackerBehind = nullptr;
     for (const game::EnemyAI* e : enemies) {
         const engine::Vec2 d = offset(*e);
-        if (e->enemyState != UNITSTATE::ATTACK || std::abs(d.x) > threatAcross || std::abs(d.y) > threatDepth) continue;
-        if (d.x * front < 0) {
-            input.releaseKey(defendButton);
-            steer(input, {-sign(d.x), 0});
+        if (!threatens(*e, d, threatAcross)) continue;
+        if (d.x * front > 0) {
+            input.pressKey(defendButton);
             return;
         }
-        input.pressKey(defendButton);
-        return;
+        attackerBehind = e;
     }
     input.releaseKey(defendButton);
+    if (attackerBehind) {
+        steer(input, {-sign(offset(*attackerBehind).x), 0});
+        return;
+    }
     if (state == UNITSTATE::DEFEND) return;  // the guard comes down first
+
+    const PropSteering props(PropSteering::footprintsIn(world_), bodyClearance);
+    if (stepOutOfPincer(input, props, here, enemies, state)) return;
 
     int around = 0;
     for (const game::EnemyAI* e : enemies)
         if (const engine::Vec2 d = offset(*e); std::hypot(d.x, d.y) < crowdRadius) ++around;
     if (around >= crowdSize && isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) {
-        tap(input, jumpButton);
-        jumpedAtFrame_ = frame_;
+        jumpKick(input);
         return;
     }
 
@@ -183,14 +207,65 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     if (attackIfInReach(input, player, *target)) return;
     if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return;
 
-    // Into the target's lane, on the side the player is already on.
+    // Into the target's lane, on the side the player is already on unless a prop fills that spot.
     const engine::Vec2 d = offset(*target);
+    const engine::Vec2 targetAt = here + d;
     const float side = d.x >= 0 ? 1.0f : -1.0f;
-    const float toSpotX = d.x - side * standOff;
-    engine::Vec2 stick = stickTowards(std::abs(toSpotX) > 0.1f ? toSpotX : 0, std::abs(d.y) > laneTolerance / 2 ? d.y : 0);
+    engine::Vec2 spot = targetAt - engine::Vec2{side * standOff, 0};
+    if (const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0}; props.blocked(spot) && !props.blocked(farSide))
+        spot = farSide;
+    const engine::Vec2 toSpot = spot - here;
+    engine::Vec2 heading{std::abs(toSpot.x) > 0.1f ? sign(toSpot.x) : 0, std::abs(toSpot.y) > laneTolerance / 2 ? sign(toSpot.y) : 0};
+    // A blow under way ahead is waited out rather than walked into.
+    for (const game::EnemyAI* e : enemies)
+        if (const engine::Vec2 a = offset(*e); a.x * heading.x > 0 && threatens(*e, a, waitAcross)) heading = {};
+    heading = props.roundProps(here, heading, spot);
+    engine::Vec2 stick = stickTowards(heading.x, heading.y);
     // Standing in place but facing away: a touch of the stick turns the player round.
-    if (stick == engine::Vec2{} && d.x * front < 0) stick.x = -side;
+    if (stick == engine::Vec2{} && d.x * front < 0) stick.x = -sign(d.x);
     steer(input, stick);
+}
+
+bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engine::Vec2 here,
+                          const std::vector<game::EnemyAI*>& enemies, UNITSTATE state) {
+    // Enemies standing close on both sides, in the depth their blows sweep.
+    bool left = false, right = false;
+    float depthSum = 0;
+    int pinching = 0;
+    for (const game::EnemyAI* e : enemies) {
+        const engine::Vec2 d = offsetFrom(here, *e);
+        if (isOneOf(e->enemyState, {UNITSTATE::KNOCKDOWN, UNITSTATE::KNOCKDOWNGROUNDED}) || std::abs(d.x) > pincerAcross ||
+            std::abs(d.y) > threatDepth)
+            continue;
+        (d.x > 0 ? right : left) = true;
+        depthSum += d.y;
+        ++pinching;
+    }
+    if (!left || !right) {
+        pincerStep_.reset();
+        return false;
+    }
+    if (pincerStep_ && frame_ < pincerStep_->untilFrame) {
+        const engine::Vec2 way = props.roundProps(here, {0, pincerStep_->depth}, here);
+        steer(input, stickTowards(way.x, way.y));
+        return true;
+    }
+    if (pincerStep_ || !isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return false;  // a step that did not get out
+    // Away from where they stand in depth, where the floor has room; with no room either way, over them.
+    const float away = depthSum / static_cast<float>(pinching) > 0 ? -1.0f : 1.0f;
+    for (float depth : {away, -away}) {
+        if (props.blocked(here + engine::Vec2{0, depth * pincerStep})) continue;
+        pincerStep_ = PincerStep{depth, frame_ + pincerStepFrames};
+        steer(input, stickTowards(0, depth));
+        return true;
+    }
+    jumpKick(input);
+    return true;
+}
+
+void Bot::jumpKick(engine::Input& input) {
+    tap(input, jumpButton);
+    jumpedAtFrame_ = frame_;
 }
 
 bool Bot::attackIfInReach(engine::Input& input, engine::Entity& player, const game::EnemyAI& target) {

@@ -9,6 +9,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/math/Vec.h"
+#include "game/core/UnitTypes.h"
 
 namespace engine {
 class Entity;
@@ -20,6 +21,8 @@ class EnemyAI;
 }
 
 namespace app {
+
+class PropSteering;
 
 class Bot : public engine::InputSource {
 public:
@@ -33,12 +36,24 @@ private:
     // The player's move this frame, with the enemies that are still fighting.
     void play(engine::Input& input, engine::Entity& player, const std::vector<game::EnemyAI*>& enemies);
     bool attackIfInReach(engine::Input& input, engine::Entity& player, const game::EnemyAI& target);
+    // With enemies close on both sides: steps out along depth (or jump-kicks out when there is no room)
+    // and says whether it took this frame's move.
+    bool stepOutOfPincer(engine::Input& input, const PropSteering& props, engine::Vec2 here,
+                         const std::vector<game::EnemyAI*>& enemies, game::UNITSTATE state);
+    void jumpKick(engine::Input& input);
+
+    // A step out of a pincer under way: which way in depth, and the frame it gives up at.
+    struct PincerStep {
+        float depth;
+        std::uint64_t untilFrame;
+    };
 
     engine::World& world_;
     std::vector<engine::KeyCode> tapped_;  // released at the start of the next frame
     double lastAttackPress_ = -1;          // the bot's own pacing, on the game clock
     int chainsStarted_ = 0;                // even: a punch chain, odd: a kick chain
     std::optional<std::uint64_t> jumpedAtFrame_;
+    std::optional<PincerStep> pincerStep_;
     std::optional<std::uint64_t> endedAtFrame_;
     std::uint64_t frame_ = 0;
 };
