@@ -16,6 +16,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyWaveSystem.h"
 #include "game/enemies/GameManager.h"
+#include "game/enemies/enemy_spawner.h"
 #include "game/meta/game_data.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
@@ -58,8 +59,13 @@ nlohmann::json enemyOf(engine::Entity& enemy) {
 void addLevel(engine::World& world, nlohmann::json& report) {
     const auto* data = world.findComponent<game::game_data>(true);
     report["level"] = data ? nlohmann::json(data->level_no) : nlohmann::json(nullptr);
+    // A level the random-point spawner plays counts that spawner's waves.
+    const auto* spawner = world.findComponent<game::enemy_spawner>();
     const auto* waves = world.findComponent<game::EnemyWaveSystem>();
-    report["wave"] = waves ? nlohmann::json{{"index", waves->currentWave}, {"count", waves->chunksOfLevel()}} : nlohmann::json(nullptr);
+    if (spawner && spawner->max_waves > 0)
+        report["wave"] = {{"index", spawner->current_wave}, {"count", spawner->max_waves}};
+    else
+        report["wave"] = waves ? nlohmann::json{{"index", waves->currentWave}, {"count", waves->chunksOfLevel()}} : nlohmann::json(nullptr);
     report["kills"] = game::GameManager::total_enemies_killed;
     const auto* manager = world.findComponent<game::GameManager>();
     const std::optional<bool> outcome = manager ? manager->outcome() : std::nullopt;

@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Trace.h"
 #include "engine/data/Reflect.h"
 #include "engine/world/World.h"
 #include "game/core/HealthSystem.h"
@@ -35,10 +34,6 @@ const std::pair<int, std::size_t>* bossLevel(int level) {
 
 // The fifth and tenth waves of every level, and level 21's second, are fought by strong enemies.
 bool isBossWave(int wave, int level) { return wave == 4 || wave == 9 || (wave == 1 && level == 21); }
-
-void traceWave(int index, std::string_view what) {
-    engine::trace::event("wave", {{"index", static_cast<std::int64_t>(index)}, {"what", what}});
-}
 }  // namespace
 
 void EnemyWaveSystem::reflect(engine::TypeBuilder<EnemyWaveSystem>& t) {
@@ -111,7 +106,7 @@ void EnemyWaveSystem::StartNewWave() {
     EnemyWave& wave = EnemyWaves[static_cast<std::size_t>(currentWave)];
     for (const auto& marker : wave.EnemyList)
         if (marker) marker->setActive(true);
-    traceWave(currentWave, "start");
+    wn::traceWave(currentWave, "start");
 
     const bool strong = isBossWave(currentWave, Episode_Num);
     const std::vector<engine::TemplateRef>& roster = strong ? AllBosses : enemy_templates;
@@ -155,7 +150,7 @@ void EnemyWaveSystem::advanceIfComplete() {
     if (currentWave != lastStartedWave_ || currentWave >= static_cast<int>(EnemyWaves.size()) ||
         !EnemyWaves[static_cast<std::size_t>(currentWave)].waveComplete())
         return;
-    traceWave(currentWave, "complete");
+    wn::traceWave(currentWave, "complete");
     if (engine::Entity* player = world().findWithTag(tags::Player)) player->sendMessage(wn::Player_Voice_WaveEnd);
     currentWave += 1;
 
@@ -190,6 +185,9 @@ void EnemyWaveSystem::bringInTheBoss() {
 }
 
 void EnemyWaveSystem::onFrame() {
+    // A level this system plays no wave of belongs to the other spawner: a boss beaten earlier in the run
+    // must not win it between that spawner's waves.
+    if (chunksOfLevel() == 0) return;
     if (!HealthSystem::is_Boss_Done || _once || !allWavesCompleted()) return;
     invoke(wn::make_game_win, 1.0f);
     _once = true;

@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/GameManager.h"
 #include "game/enemies/LevelTable.h"
+#include "game/enemies/WaveNames.h"
 #include "game/level/array_start_pos.h"
 #include "game/meta/game_data.h"
 
@@ -62,14 +63,19 @@ void enemy_spawner::completeWaves() {
 }
 
 void enemy_spawner::onFrame() {
+    // A level with no waves of this spawner is played by the wave system: declaring its waves won at once
+    // would end it at the first moment the field is clear.
+    if (max_waves <= 0) return;
     if (current_wave >= max_waves) return completeWaves();
     if (!can_gen_enemies) {
         if (++counter <= settleFrames) return;
         if (!world().findWithTag(tags::Enemy)) {
             number_to_generate = max_waves;
             can_gen_enemies = true;
+            wave_names::traceWave(current_wave, "start");
         }
     } else if (number_to_generate < 1) {
+        wave_names::traceWave(current_wave, "complete");
         current_wave += 1;
         can_gen_enemies = false;
         if (current_wave >= max_waves) completeWaves();

@@ -1,6 +1,7 @@
 #pragma once
 // The spawner of levels built around random spawn points instead of authored waves: a level plays
-// `number_of_waves` waves of that many enemies, one enemy a frame, each wave once no enemy is left.
+// `number_of_waves` waves of that many enemies, one enemy a frame, each wave once no enemy is left. A
+// level whose entry is 0 does not use it: it stays idle there.
 #include <cstdint>
 #include <vector>
 

@@ -1,5 +1,6 @@
 // The level scene's waves on the game's own content: every marker stands clear on the floor of every
-// arena, and levels 1 and 5 are won by killing their enemies through their health, wave after wave.
+// arena, the levels grow harder, and levels 1, 4 and 5 are won by killing their enemies through their
+// health, wave after wave.
 #include <array>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "game/core/HealthSystem.h"
 #include "game/enemies/EnemyWaveSystem.h"
 #include "game/enemies/GameManager.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/level/array_start_pos.h"
 #include "game/level/game_starter.h"
 #include "game/meta/game_data.h"
 
@@ -58,6 +61,7 @@ TEST_F(LevelWavesTest, EveryMarkerStandsClearOnTheFloorOfEveryArena) {
         for (const game::EnemyWave& wave : waves().EnemyWaves)
             for (const auto& marker : wave.EnemyList) points.push_back(marker.get());
         for (std::size_t i = 1; i < waves().Boss_Positions.size(); ++i) points.push_back(waves().Boss_Positions[i].get());
+        for (const auto& start : world().findComponent<game::array_start_pos>()->enemy_start_pos) points.push_back(start.get());
         ASSERT_FALSE(points.empty());
         for (engine::Entity* point : points) {
             ASSERT_TRUE(point);
@@ -72,20 +76,49 @@ TEST_F(LevelWavesTest, EveryMarkerStandsClearOnTheFloorOfEveryArena) {
     }
 }
 
-TEST_F(LevelWavesTest, TheWaveTablesCoverLevelsOneToTwentyOne) {
+// The enemies a level brings: its waves' markers and its boss, or the random-point spawner's waves of
+// that many and its start-point enemies.
+int enemiesOfLevel(const game::EnemyWaveSystem& w, const game::enemy_spawner& random, int level) {
+    const auto at = static_cast<std::size_t>(level);
+    if (random.number_of_waves[at] > 0) return random.number_of_waves[at] * random.number_of_waves[at] + random.intial_enmies[at];
+    int count = level == 5 || level == 10 || level == 15 ? 1 : 0;
+    for (int k = 0; k < w.number_of_chunks[at]; ++k) count += static_cast<int>(w.EnemyWaves[static_cast<std::size_t>(k)].EnemyList.size());
+    return count;
+}
+
+TEST_F(LevelWavesTest, EveryLevelIsPlayedByOneSpawnerAndTheMissionGrowsHarder) {
     startLevel(1);
     const game::EnemyWaveSystem& w = waves();
+    const auto& random = *world().findComponent<game::enemy_spawner>();
     ASSERT_GE(w.number_of_chunks.size(), 22u);
-    EXPECT_EQ(w.number_of_chunks[1], 2);
-    EXPECT_GE(w.number_of_chunks[21], 6);
+    ASSERT_GE(random.number_of_waves.size(), 22u);
+    ASSERT_GE(random.intial_enmies.size(), 22u);
+    std::array<int, 3> perThird{};
     for (int level = 1; level <= 21; ++level) {
-        EXPECT_LE(static_cast<std::size_t>(w.number_of_chunks[static_cast<std::size_t>(level)]), w.EnemyWaves.size()) << level;
-        if (level > 1) EXPECT_GE(w.number_of_chunks[static_cast<std::size_t>(level)], w.number_of_chunks[static_cast<std::size_t>(level) - 1]);
+        const auto at = static_cast<std::size_t>(level);
+        EXPECT_NE(w.number_of_chunks[at] > 0, random.number_of_waves[at] > 0) << "level " << level << " has one spawner";
+        EXPECT_LE(static_cast<std::size_t>(w.number_of_chunks[at]), w.EnemyWaves.size()) << level;
+        perThird[static_cast<std::size_t>((level - 1) / 7)] += enemiesOfLevel(w, random, level);
     }
+    for (int level : {5, 10, 15}) EXPECT_GT(w.number_of_chunks[static_cast<std::size_t>(level)], 0) << "boss level " << level;
+    EXPECT_GT(w.number_of_chunks[21], 1) << "level 21 plays its strong second wave";
+    EXPECT_LT(perThird[0], perThird[1]);
+    EXPECT_LT(perThird[1], perThird[2]);
     EXPECT_GE(w.Boss_Positions.size(), 4u);
     EXPECT_GE(w.enemy_templates.size(), 2u);
     EXPECT_GE(w.AllBosses.size(), 2u);
-    EXPECT_EQ(w.area_Colliders.size(), w.EnemyWaves.size());
+    EXPECT_GE(w.area_Colliders.size() + 1, w.EnemyWaves.size()) << "an area for every wave that has one after it";
+}
+
+TEST_F(LevelWavesTest, LevelFourIsWonAgainstTheRandomPointSpawner) {
+    startLevel(4);
+    const auto& random = *world().findComponent<game::enemy_spawner>();
+    EXPECT_EQ(random.max_waves, 3);
+    fightThrough(60);
+    EXPECT_EQ(manager().outcome(), true);
+    EXPECT_EQ(trace_.of("wave").size(), 6u) << "three waves, each started and over";
+    EXPECT_EQ(game::GameManager::total_enemies_killed, 9);
+    EXPECT_EQ(waves().temp_number_of_chunks, 0) << "no wave of the wave system";
 }
 
 TEST_F(LevelWavesTest, LevelOneIsWonWaveByWave) {

@@ -357,6 +357,17 @@ TEST_F(WaveTest, ABossLevelWithoutItsBossPositionIsWonWithoutTheBoss) {
     EXPECT_TRUE(world().find("Canvas/Fader")->getComponent<game::Fade_Manager_F>()->is_in_Transition);
 }
 
+// A level the random-point spawner plays has no waves here: a boss beaten earlier in the run must not
+// win it while that spawner's next wave is still to come.
+TEST_F(WaveTest, ALevelWithNoWavesOfItsOwnLeavesTheWaveSystemIdle) {
+    game::HealthSystem::is_Boss_Done = true;
+    playLevel(4, R"("number_of_chunks": [2, 2, 2, 2, 0], )" + singleMarkerWaves(2));
+    seconds(2.0);
+    EXPECT_EQ(enemies().size(), 0u);
+    EXPECT_FALSE(GameManager::waves_completed);
+    EXPECT_FALSE(world().find("Canvas/Fader")->getComponent<game::Fade_Manager_F>()->is_in_Transition);
+}
+
 }  // namespace
 
 class EnemySpawnerTest : public WaveTest {};
@@ -415,4 +426,18 @@ TEST_F(EnemySpawnerTest, TheStartPointSpawnerGivesItsPointsAndTakesTheLevelsFirs
     EXPECT_EQ(spawner->pos_to_spawn[1], (engine::Vec3{-4, 0, 0.5f}));
     step(3);
     EXPECT_EQ(world().findComponent<game::array_start_pos>()->enemy_to_spawn, 0) << "both start-point enemies came";
+}
+
+// Every level has both spawners in its scene; one whose table gives the level no waves leaves it to the
+// other, instead of declaring its waves won at once.
+TEST_F(EnemySpawnerTest, ALevelWithNoWavesOfItsOwnLeavesTheSpawnerIdle) {
+    game::game_data::Instance(world()).level_no = 1;
+    loadScene("idle", R"({"entities": [
+      {"name": "Hero", "tag": "Player"},
+      {"name": "Spawner", "components": [{"type": "enemy_spawner", "fields": {
+        "number_of_waves": [0, 0, 3], "enemy_soldier_templates": ["Grunt"], "pos_to_spawn": [[5, 0, 1]]}}]}]})");
+    step(30);
+    EXPECT_FALSE(world().findComponent<game::enemy_spawner>()->waves_completed);
+    EXPECT_FALSE(GameManager::waves_completed);
+    EXPECT_EQ(enemies().size(), 0u);
 }
