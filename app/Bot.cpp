@@ -48,6 +48,7 @@ constexpr double pressInterval = 0.15;         // one press per move: the combat
 constexpr std::uint64_t jumpKickDelayFrames = 6;  // off the ground before the kick
 constexpr std::uint64_t jumpGiveUpFrames = 40;
 constexpr std::uint64_t pincerStepFrames = 50;    // the most a step out of a pincer takes
+constexpr std::uint64_t pincerRestFrames = 180;   // from one step out of a pincer to the next
 constexpr std::uint64_t leaveAfterEndFrames = 120;  // long enough to see how the level ended
 
 // The states in which the player cannot act: it waits them out.
@@ -130,7 +131,6 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     steer(input, {});
     if (std::find(std::begin(helpless), std::end(helpless), state) != std::end(helpless)) {
         input.releaseKey(defendButton);
-        pincerStep_.reset();
         return;
     }
 
@@ -241,21 +241,20 @@ bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engin
         depthSum += d.y;
         ++pinching;
     }
-    if (!left || !right) {
-        pincerStep_.reset();
-        return false;
-    }
-    if (pincerStep_ && frame_ < pincerStep_->untilFrame) {
+    if (!left || !right) return false;
+    if (pincerStep_ && frame_ < pincerStep_->startedAt + pincerStepFrames) {
         const engine::Vec2 way = props.roundProps(here, {0, pincerStep_->depth}, here);
         steer(input, stickTowards(way.x, way.y));
         return true;
     }
-    if (pincerStep_ || !isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return false;  // a step that did not get out
+    // A step that did not get out is not tried again at once: the bot fights its way out meanwhile.
+    if (pincerStep_ && frame_ < pincerStep_->startedAt + pincerRestFrames) return false;
+    if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return false;
     // Away from where they stand in depth, where the floor has room; with no room either way, over them.
     const float away = depthSum / static_cast<float>(pinching) > 0 ? -1.0f : 1.0f;
     for (float depth : {away, -away}) {
         if (props.blocked(here + engine::Vec2{0, depth * pincerStep})) continue;
-        pincerStep_ = PincerStep{depth, frame_ + pincerStepFrames};
+        pincerStep_ = PincerStep{depth, frame_};
         steer(input, stickTowards(0, depth));
         return true;
     }

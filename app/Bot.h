@@ -42,10 +42,10 @@ private:
                          const std::vector<game::EnemyAI*>& enemies, game::UNITSTATE state);
     void jumpKick(engine::Input& input);
 
-    // A step out of a pincer under way: which way in depth, and the frame it gives up at.
+    // The last step out of a pincer: which way in depth, and the frame it started at.
     struct PincerStep {
         float depth;
-        std::uint64_t untilFrame;
+        std::uint64_t startedAt;
     };
 
     engine::World& world_;

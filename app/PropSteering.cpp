@@ -1,5 +1,6 @@
 #include "app/PropSteering.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/object/Entity.h"
@@ -26,6 +27,11 @@ bool covers(const engine::Rect& box, int axis, float v) {
 }
 
 bool covers(const engine::Rect& box, engine::Vec2 p) { return covers(box, 0, p.x) && covers(box, 1, p.y); }
+
+// How far `v` lies inside the box along the axis, from its nearer edge.
+float depthInside(const engine::Rect& box, int axis, float v) {
+    return std::min(v - along(box.min, axis), along(box.max(), axis) - v);
+}
 
 float sign(float v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 
@@ -77,17 +83,21 @@ bool PropSteering::freeEdge(const engine::Rect& box, int axis, engine::Vec2 p, e
 engine::Vec2 PropSteering::roundProps(engine::Vec2 p, engine::Vec2 heading, engine::Vec2 goal) const {
     engine::Vec2 h = heading;
     for (const engine::Rect& box : boxes_) {
-        if (!covers(box, p + h * probeStep)) continue;
+        const bool touching = covers(box, p);
+        if (!touching && !covers(box, p + h * probeStep)) continue;
+        // The face the player meets: a side across or a face in depth (front or back), or a corner. One
+        // already touching meets the face it is least far in from.
         const bool levelAcross = covers(box, 0, p.x), levelInDepth = covers(box, 1, p.y);
+        const engine::Vec2 in = box.center() - p;  // into the body
         float edge = 0;
-        if (levelAcross && levelInDepth) {
-            continue;  // already touching it: the bodies push the player out better than a stick can
-        } else if (levelInDepth) {
-            // Walking into its side: round it in depth.
-            if (freeEdge(box, 1, p, goal, edge)) h = {0, sign(edge - p.y)};
-        } else if (levelAcross) {
+        if (touching ? depthInside(box, 0, p.x) < depthInside(box, 1, p.y) : levelInDepth) {
+            // Walking into a side: round it in depth.
+            if (h.x * in.x > 0 && freeEdge(box, 1, p, goal, edge)) h = {0, sign(edge - p.y)};
+        } else if (touching || levelAcross) {
             // Walking into its front or back: go on across alone, or round it across when that is all.
-            if (h.x != 0)
+            if (h.y * in.y <= 0)
+                continue;
+            else if (h.x != 0)
                 h.y = 0;
             else if (freeEdge(box, 0, p, goal, edge))
                 h = {sign(edge - p.x), 0};

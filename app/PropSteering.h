@@ -25,9 +25,9 @@ public:
     // A centre at `p` would touch a body.
     bool blocked(engine::Vec2 p) const;
     // The way to walk from `p` towards `goal`, each of x and z -1, 0 or +1 as `heading` says, turned round
-    // the body that heading walks into: along its face when only one axis runs into it, in depth (or
-    // across, when the goal lies beyond it in depth) round its nearer free corner otherwise. A body that
-    // has no free corner (a wall) leaves the heading as it was.
+    // a body that heading walks into: along its face when the heading runs along it too, otherwise round
+    // its free corner on the goal's side (in depth round a side, across round a front or back). A body
+    // with no free corner (a wall) leaves the heading as it was.
     engine::Vec2 roundProps(engine::Vec2 p, engine::Vec2 heading, engine::Vec2 goal) const;
 
 private:
