@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "app/PropSteering.h"
 #include "engine/core/Name.h"
@@ -45,6 +48,7 @@ constexpr float bodyClearance = 0.4f;  // the player's radius and a little: how 
 constexpr float crowdRadius = 1.8f;
 constexpr int crowdSize = 3;
 constexpr double pressInterval = 0.15;         // one press per move: the combat keeps one follow-up
+constexpr double blowLandsWithin = 0.55;       // the slowest blow seen lands this long after it starts
 constexpr std::uint64_t jumpKickDelayFrames = 6;  // off the ground before the kick
 constexpr std::uint64_t jumpGiveUpFrames = 40;
 constexpr std::uint64_t pincerStepFrames = 50;    // the most a step out of a pincer takes
@@ -122,8 +126,21 @@ void Bot::feed(engine::Input& input, std::uint64_t frameIndex) {
     std::vector<game::EnemyAI*> enemies;
     for (engine::Entity* e : world_.findAllWithTag(engine::Name("Enemy")))
         if (auto* ai = e->getComponent<game::EnemyAI>(); ai && fighting(*ai)) enemies.push_back(ai);
+    watchBlows(enemies);
     play(input, *player, enemies);
 }
+
+void Bot::watchBlows(const std::vector<game::EnemyAI*>& enemies) {
+    std::map<std::string, double> seen;
+    for (const game::EnemyAI* e : enemies) {
+        if (e->enemyState != UNITSTATE::ATTACK) continue;
+        const auto known = blowsSeen_.find(e->entity().name());
+        seen[e->entity().name()] = known != blowsSeen_.end() ? known->second : now();
+    }
+    blowsSeen_ = std::move(seen);
+}
+
+double Bot::now() const { return world_.time().timeAsDouble(); }
 
 void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<game::EnemyAI*>& enemies) {
     const auto* unitState = player.getComponent<game::UnitState>();
@@ -150,21 +167,26 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
         return;
     }
 
-    // A blow starting in reach: the guard stops one from the front, so the bot turns to one from behind
-    // first. It holds the guard until the blow is over, then lets go to hit back.
-    const game::EnemyAI* attackerBehind = nullptr;
+    // The blow to guard against is the one that lands next: of those under way in reach, the earliest
+    // started that has not landed yet. The guard stops blows from the front only, so the bot turns to one
+    // from behind first; once every blow has landed it lets go to hit back.
+    const game::EnemyAI* next = nullptr;
+    double nextStarted = std::numeric_limits<double>::max();
     for (const game::EnemyAI* e : enemies) {
-        const engine::Vec2 d = offset(*e);
-        if (!threatens(*e, d, threatAcross)) continue;
-        if (d.x * front > 0) {
-            input.pressKey(defendButton);
-            return;
+        if (!threatens(*e, offset(*e), threatAcross)) continue;
+        const double started = blowsSeen_.at(e->entity().name());
+        if (now() < started + blowLandsWithin && started < nextStarted) {
+            next = e;
+            nextStarted = started;
         }
-        attackerBehind = e;
+    }
+    if (next && offset(*next).x * front > 0) {
+        input.pressKey(defendButton);
+        return;
     }
     input.releaseKey(defendButton);
-    if (attackerBehind) {
-        steer(input, {-sign(offset(*attackerBehind).x), 0});
+    if (next) {
+        steer(input, {-sign(offset(*next).x), 0});
         return;
     }
     if (state == UNITSTATE::DEFEND) return;  // the guard comes down first
@@ -275,8 +297,7 @@ bool Bot::attackIfInReach(engine::Input& input, engine::Entity& player, const ga
 
     const auto* unitState = player.getComponent<game::UnitState>();
     const UNITSTATE state = unitState ? unitState->currentState() : UNITSTATE::IDLE;
-    const double now = world_.time().timeAsDouble();
-    if (now < lastAttackPress_ + pressInterval) return true;
+    if (now() < lastAttackPress_ + pressInterval) return true;
     // A press while a move plays carries the chain on; a press from standing starts the next chain.
     if (state == UNITSTATE::PUNCH || state == UNITSTATE::KICK) {
         tap(input, state == UNITSTATE::PUNCH ? punchButton : kickButton);
@@ -287,7 +308,7 @@ bool Bot::attackIfInReach(engine::Input& input, engine::Entity& player, const ga
     } else {
         return true;
     }
-    lastAttackPress_ = now;
+    lastAttackPress_ = now();
     return true;
 }
 

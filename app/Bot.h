@@ -4,7 +4,9 @@
 // answers with the stick and button presses of that frame. It never calls into the game and never reads
 // what a player cannot see (random rolls, cooldowns): another bot can replace it behind InputSource.
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -33,6 +35,9 @@ private:
     // A button pressed this frame, released the next: a tap.
     void tap(engine::Input& input, engine::KeyCode button);
     void steer(engine::Input& input, engine::Vec2 stick);
+    // Notes when each enemy's blow under way was first seen.
+    void watchBlows(const std::vector<game::EnemyAI*>& enemies);
+    double now() const;  // the game clock
     // The player's move this frame, with the enemies that are still fighting.
     void play(engine::Input& input, engine::Entity& player, const std::vector<game::EnemyAI*>& enemies);
     bool attackIfInReach(engine::Input& input, engine::Entity& player, const game::EnemyAI& target);
@@ -51,6 +56,7 @@ private:
     engine::World& world_;
     std::vector<engine::KeyCode> tapped_;  // released at the start of the next frame
     double lastAttackPress_ = -1;          // the bot's own pacing, on the game clock
+    std::map<std::string, double> blowsSeen_;  // enemy name: when the blow it is dealing was first seen
     int chainsStarted_ = 0;                // even: a punch chain, odd: a kick chain
     std::optional<std::uint64_t> jumpedAtFrame_;
     std::optional<PincerStep> pincerStep_;
