@@ -89,6 +89,11 @@ bool threatens(const game::EnemyAI& enemy, engine::Vec2 d, float across) {
            std::abs(d.x) <= across && std::abs(d.y) <= threatDepth;
 }
 
+// Down, or on the way down: no threat for now.
+bool lying(const game::EnemyAI& enemy) {
+    return isOneOf(enemy.enemyState, {UNITSTATE::KNOCKDOWN, UNITSTATE::KNOCKDOWNGROUNDED});
+}
+
 bool fighting(const game::EnemyAI& enemy) {
     const auto* health = enemy.entity().getComponent<game::HealthSystem>();
     return !enemy.isDead && (!health || health->CurrentHp > 0);
@@ -229,13 +234,24 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     if (attackIfInReach(input, player, *target)) return;
     if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return;
 
-    // Into the target's lane, on the side the player is already on unless a prop fills that spot.
+    // Into the target's lane, on the side of it where no prop fills the spot and no other enemy would stand
+    // at the player's back; the side the player is on when both are alike.
     const engine::Vec2 d = offset(*target);
     const engine::Vec2 targetAt = here + d;
+    auto exposed = [&](engine::Vec2 spot) {
+        const float back = sign(spot.x - targetAt.x);
+        for (const game::EnemyAI* e : enemies) {
+            const engine::Vec2 b = offsetFrom(spot, *e);
+            if (e != target && !lying(*e) && b.x * back > 0 && std::abs(b.x) <= pincerAcross && std::abs(b.y) <= threatDepth)
+                return true;
+        }
+        return false;
+    };
+    auto drawback = [&](engine::Vec2 spot) { return props.blocked(spot) ? 2 : exposed(spot) ? 1 : 0; };
     const float side = d.x >= 0 ? 1.0f : -1.0f;
-    engine::Vec2 spot = targetAt - engine::Vec2{side * standOff, 0};
-    if (const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0}; props.blocked(spot) && !props.blocked(farSide))
-        spot = farSide;
+    const engine::Vec2 nearSide = targetAt - engine::Vec2{side * standOff, 0};
+    const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0};
+    const engine::Vec2 spot = drawback(farSide) < drawback(nearSide) ? farSide : nearSide;
     const engine::Vec2 toSpot = spot - here;
     engine::Vec2 heading{std::abs(toSpot.x) > 0.1f ? sign(toSpot.x) : 0, std::abs(toSpot.y) > laneTolerance / 2 ? sign(toSpot.y) : 0};
     // A blow under way ahead is waited out rather than walked into.
@@ -256,7 +272,7 @@ bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engin
     int pinching = 0;
     for (const game::EnemyAI* e : enemies) {
         const engine::Vec2 d = offsetFrom(here, *e);
-        if (isOneOf(e->enemyState, {UNITSTATE::KNOCKDOWN, UNITSTATE::KNOCKDOWNGROUNDED}) || std::abs(d.x) > pincerAcross ||
+        if (lying(*e) || std::abs(d.x) > pincerAcross ||
             std::abs(d.y) > threatDepth)
             continue;
         (d.x > 0 ? right : left) = true;
