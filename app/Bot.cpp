@@ -13,6 +13,7 @@
 #include "engine/core/Name.h"
 #include "engine/input/KeyCode.h"
 #include "engine/object/Entity.h"
+#include "engine/physics/Collider.h"
 #include "engine/world/World.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
@@ -92,6 +93,15 @@ bool threatens(const game::EnemyAI& enemy, engine::Vec2 d, float across) {
 // Down, or on the way down: no threat for now.
 bool lying(const game::EnemyAI& enemy) {
     return isOneOf(enemy.enemyState, {UNITSTATE::KNOCKDOWN, UNITSTATE::KNOCKDOWNGROUNDED});
+}
+
+// The footprints of `props` and of every enemy's body but one.
+std::vector<engine::Rect> withEnemies(std::vector<engine::Rect> props, const std::vector<game::EnemyAI*>& enemies,
+                                      const game::EnemyAI* except) {
+    for (const game::EnemyAI* e : enemies)
+        if (const auto* body = e->entity().getComponent<engine::Collider>(); e != except && body)
+            props.push_back(PropSteering::footprintOf(body->bounds()));
+    return props;
 }
 
 bool fighting(const game::EnemyAI& enemy) {
@@ -196,7 +206,8 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     }
     if (state == UNITSTATE::DEFEND) return;  // the guard comes down first
 
-    const PropSteering props(PropSteering::footprintsIn(world_), bodyClearance);
+    const std::vector<engine::Rect> propsSeen = PropSteering::footprintsIn(world_);
+    const PropSteering props(propsSeen, bodyClearance);
     if (stepOutOfPincer(input, props, here, enemies, state)) return;
 
     int around = 0;
@@ -247,7 +258,9 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
         }
         return false;
     };
-    auto drawback = [&](engine::Vec2 spot) { return props.blocked(spot) ? 2 : exposed(spot) ? 1 : 0; };
+    // On the way the other enemies are bodies to walk round as well.
+    const PropSteering bodies(withEnemies(propsSeen, enemies, target), bodyClearance);
+    auto drawback = [&](engine::Vec2 spot) { return bodies.blocked(spot) ? 2 : exposed(spot) ? 1 : 0; };
     const float side = d.x >= 0 ? 1.0f : -1.0f;
     const engine::Vec2 nearSide = targetAt - engine::Vec2{side * standOff, 0};
     const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0};
@@ -257,7 +270,7 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     // A blow under way ahead is waited out rather than walked into.
     for (const game::EnemyAI* e : enemies)
         if (const engine::Vec2 a = offset(*e); a.x * heading.x > 0 && threatens(*e, a, waitAcross)) heading = {};
-    heading = props.roundProps(here, heading, spot);
+    heading = bodies.roundProps(here, heading, spot);
     engine::Vec2 stick = stickTowards(heading.x, heading.y);
     // Standing in place but facing away: a touch of the stick turns the player round.
     if (stick == engine::Vec2{} && d.x * front < 0) stick.x = -sign(d.x);

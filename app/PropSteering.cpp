@@ -51,9 +51,13 @@ std::vector<engine::Rect> PropSteering::footprintsIn(const engine::World& world)
             continue;
         const engine::Bounds b = collider->bounds();
         if (b.max().y <= floorTop || b.min().y >= headHeight) continue;
-        footprints.push_back(engine::Rect{{b.min().x, b.min().z}, {b.size().x, b.size().z}});
+        footprints.push_back(footprintOf(b));
     }
     return footprints;
+}
+
+engine::Rect PropSteering::footprintOf(const engine::Bounds& body) {
+    return engine::Rect{{body.min().x, body.min().z}, {body.size().x, body.size().z}};
 }
 
 bool PropSteering::blocked(engine::Vec2 p) const {

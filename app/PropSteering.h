@@ -21,6 +21,7 @@ public:
     // and the walls round it (the front wall has no renderer, but it stands at the bottom edge of the
     // screen, which a player sees as the end of the floor).
     static std::vector<engine::Rect> footprintsIn(const engine::World& world);
+    static engine::Rect footprintOf(const engine::Bounds& body);
 
     // A centre at `p` would touch a body.
     bool blocked(engine::Vec2 p) const;

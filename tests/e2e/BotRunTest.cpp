@@ -1,5 +1,7 @@
 // The built-in player on level 1, read from outside: it lands blows, guards against one, beats every enemy
-// of the level's waves and wins the level; and it walks round a crate to reach an enemy behind it.
+// of the level's waves and wins the level; it walks round a crate to reach an enemy behind it, and gets out
+// from between two enemies.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -87,3 +89,21 @@ TEST_F(BotPropTest, TheBotWalksRoundACrateToTheEnemyBehindItAndLandsAHit) {
 
 }  // namespace
 
+
+using BotPincerTest = testing_support::RunnerFixture;
+
+TEST_F(BotPincerTest, TheBotStepsOutFromBetweenTwoEnemiesAndFightsThemFromOneSide) {
+    const std::string pincer = "--scene 1 --level 1 --no-waves --bot --spawn Brawler@-1.5 --spawn Brawler@1.5 ";
+
+    const json early = run(pincer + "--frames 60");
+    ASSERT_TRUE(early.contains("player"));
+    EXPECT_GT(std::abs(early["player"]["position"][2].get<double>()), 0.6) << "out of their lane along depth";
+
+    const json later = run(pincer + "--frames 240");
+    ASSERT_TRUE(later.contains("player"));
+    ASSERT_EQ(later["enemies"].size(), 2u);
+    const double x = later["player"]["position"][0];
+    const double first = later["enemies"][0]["position"][0].get<double>() - x;
+    const double second = later["enemies"][1]["position"][0].get<double>() - x;
+    EXPECT_GT(first * second, 0) << "both enemies on one side of the player: " << later["enemies"].dump();
+}
