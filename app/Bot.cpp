@@ -45,7 +45,7 @@ constexpr float threatDepth = 1.9f;
 constexpr float waitAcross = 3.5f;    // an attack this close ahead is waited out rather than walked into
 constexpr float pincerAcross = 2.3f;  // enemies this close on both sides have the player between them
 constexpr float pincerStep = 2.0f;    // how far along depth the bot steps out of a pincer
-constexpr float bodyClearance = 0.4f;  // the player's radius and a little: how far it keeps off props
+constexpr float bodyClearance = 0.4f;  // the player's radius and a little: how far it keeps off other bodies
 constexpr float crowdRadius = 1.8f;
 constexpr int crowdSize = 3;
 constexpr double pressInterval = 0.15;         // one press per move: the combat keeps one follow-up
@@ -253,8 +253,8 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
         const float back = sign(spot.x - targetAt.x);
         for (const game::EnemyAI* e : enemies) {
             const engine::Vec2 b = offsetFrom(spot, *e);
-            if (e != target && !lying(*e) && b.x * back > 0 && std::abs(b.x) <= pincerAcross && std::abs(b.y) <= threatDepth)
-                return true;
+            const bool close = std::abs(b.x) <= pincerAcross && std::abs(b.y) <= threatDepth;
+            if (e != target && !lying(*e) && b.x * back > 0 && close) return true;
         }
         return false;
     };
@@ -266,7 +266,8 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0};
     const engine::Vec2 spot = drawback(farSide) < drawback(nearSide) ? farSide : nearSide;
     const engine::Vec2 toSpot = spot - here;
-    engine::Vec2 heading{std::abs(toSpot.x) > 0.1f ? sign(toSpot.x) : 0, std::abs(toSpot.y) > laneTolerance / 2 ? sign(toSpot.y) : 0};
+    engine::Vec2 heading{std::abs(toSpot.x) > 0.1f ? sign(toSpot.x) : 0,
+                         std::abs(toSpot.y) > laneTolerance / 2 ? sign(toSpot.y) : 0};
     // A blow under way ahead is waited out rather than walked into.
     for (const game::EnemyAI* e : enemies)
         if (const engine::Vec2 a = offset(*e); a.x * heading.x > 0 && threatens(*e, a, waitAcross)) heading = {};
@@ -285,9 +286,7 @@ bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engin
     int pinching = 0;
     for (const game::EnemyAI* e : enemies) {
         const engine::Vec2 d = offsetFrom(here, *e);
-        if (lying(*e) || std::abs(d.x) > pincerAcross ||
-            std::abs(d.y) > threatDepth)
-            continue;
+        if (lying(*e) || std::abs(d.x) > pincerAcross || std::abs(d.y) > threatDepth) continue;
         (d.x > 0 ? right : left) = true;
         depthSum += d.y;
         ++pinching;
@@ -301,7 +300,8 @@ bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engin
     // A step that did not get out is not tried again at once: the bot fights its way out meanwhile.
     if (pincerStep_ && frame_ < pincerStep_->startedAt + pincerRestFrames) return false;
     if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return false;
-    // Away from where they stand in depth, where the floor has room; with no room either way, over them.
+    // Away from where they stand in depth, where the floor has room; with no room either way a jump-kick
+    // knocks the one in front down instead.
     const float away = depthSum / static_cast<float>(pinching) > 0 ? -1.0f : 1.0f;
     for (float depth : {away, -away}) {
         if (props.blocked(here + engine::Vec2{0, depth * pincerStep})) continue;

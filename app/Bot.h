@@ -1,8 +1,9 @@
 #pragma once
 // A built-in player (--bot): plays the run through the joypad, as a person holding one would. Each frame
-// it looks at what is on screen — where the units are, what they are doing, their hit points — and
-// answers with the stick and button presses of that frame. It never calls into the game and never reads
-// what a player cannot see (random rolls, cooldowns): another bot can replace it behind InputSource.
+// it looks at what is on screen — where the units are, what they are doing, their hit points, the props
+// and walls in the way — and answers with the stick and button presses of that frame. It never calls into
+// the game and never reads what a player cannot see (random rolls, cooldowns): another bot can replace it
+// behind InputSource.
 #include <cstdint>
 #include <map>
 #include <optional>

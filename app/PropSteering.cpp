@@ -70,8 +70,8 @@ bool PropSteering::freeEdge(const engine::Rect& box, int axis, engine::Vec2 p, e
     float low = along(box.min, axis) - edgeMargin;
     float high = along(box.max(), axis) + edgeMargin;
     // The edge on the goal's side first; with the goal level with the body, the nearer one.
-    const float g = along(goal, axis);
-    const bool lowFirst = g <= along(box.min, axis) || (g < along(box.max(), axis) && along(p, axis) - low < high - along(p, axis));
+    const float g = along(goal, axis), at = along(p, axis);
+    const bool lowFirst = g <= along(box.min, axis) || (g < along(box.max(), axis) && at - low < high - at);
     if (!lowFirst) std::swap(low, high);
     for (float candidate : {low, high}) {
         engine::Vec2 corner = p;

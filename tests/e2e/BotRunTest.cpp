@@ -60,7 +60,8 @@ protected:
         const std::string list = "\"entities\": [";
         const auto at = scene.find(list);
         EXPECT_NE(at, std::string::npos);
-        scene.insert(at + list.size(), R"({"name": "Crate", "layer": "Environment", "position": [-3, 0.5, 0], "components": [
+        scene.insert(at + list.size(), R"({"name": "Crate", "layer": "Environment", "position": [-3, 0.5, 0],
+          "components": [
             {"type": "BoxCollider", "fields": {"size": [1, 1, 2]}},
             {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [1, 1, 2]}}]},)");
         std::ofstream(content / "scenes" / "1.json", std::ios::trunc) << scene;
