@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -102,6 +103,40 @@ std::vector<engine::Rect> withEnemies(std::vector<engine::Rect> props, const std
         if (const auto* body = e->entity().getComponent<engine::Collider>(); e != except && body)
             props.push_back(PropSteering::footprintOf(body->bounds()));
     return props;
+}
+
+// Where to stand to hit a target, and what is in the way of going there.
+struct Approach {
+    static constexpr int clear = 0, exposed = 1, filled = 2;  // drawbacks, the least first
+
+    const game::EnemyAI* target;
+    engine::Vec2 spot;
+    PropSteering bodies;  // the props and the other enemies
+    int drawback;         // exposed: another enemy would stand at the player's back there
+};
+
+// In the target's lane, on the side of it where no body fills the spot and no other enemy would stand at
+// the player's back; the side the player is on when both are alike.
+Approach approachTo(const game::EnemyAI& target, engine::Vec2 here, const std::vector<game::EnemyAI*>& enemies,
+                    const std::vector<engine::Rect>& props) {
+    const engine::Vec2 targetAt = here + offsetFrom(here, target);
+    PropSteering bodies(withEnemies(props, enemies, &target), bodyClearance);
+    auto drawback = [&](engine::Vec2 spot) {
+        if (bodies.blocked(spot)) return Approach::filled;
+        const float back = sign(spot.x - targetAt.x);
+        for (const game::EnemyAI* e : enemies) {
+            const engine::Vec2 b = offsetFrom(spot, *e);
+            const bool close = std::abs(b.x) <= pincerAcross && std::abs(b.y) <= threatDepth;
+            if (e != &target && !lying(*e) && b.x * back > 0 && close) return Approach::exposed;
+        }
+        return Approach::clear;
+    };
+    const float side = targetAt.x >= here.x ? 1.0f : -1.0f;
+    const engine::Vec2 nearSide = targetAt - engine::Vec2{side * standOff, 0};
+    const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0};
+    const int nearDrawback = drawback(nearSide), farDrawback = drawback(farSide);
+    if (farDrawback < nearDrawback) return {&target, farSide, std::move(bodies), farDrawback};
+    return {&target, nearSide, std::move(bodies), nearDrawback};
 }
 
 bool fighting(const game::EnemyAI& enemy) {
@@ -226,55 +261,37 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
             return;
     }
 
-    // The nearest enemy that comes to fight, or else the nearest one.
-    const game::EnemyAI* target = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (bool engagingOnly : {true, false}) {
-        for (const game::EnemyAI* e : enemies) {
-            if (engagingOnly && e->enemyTactic != game::ENEMYTACTIC::ENGAGE) continue;
-            if (e->enemyState == UNITSTATE::KNOCKDOWNGROUNDED) continue;
-            const engine::Vec2 d = offset(*e);
-            if (const float distance = std::hypot(d.x, d.y); distance < best) {
-                best = distance;
-                target = e;
-            }
-        }
-        if (target) break;
-    }
-    if (!target) return;
-    if (attackIfInReach(input, player, *target)) return;
+    // The enemies to go for: those that come to fight before the others, the nearest first.
+    std::vector<const game::EnemyAI*> candidates;
+    for (const game::EnemyAI* e : enemies)
+        if (e->enemyState != UNITSTATE::KNOCKDOWNGROUNDED) candidates.push_back(e);
+    if (candidates.empty()) return;
+    auto rank = [&](const game::EnemyAI* e) {
+        const engine::Vec2 d = offset(*e);
+        return std::pair{e->enemyTactic != game::ENEMYTACTIC::ENGAGE, std::hypot(d.x, d.y)};
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
+    if (attackIfInReach(input, player, *candidates.front())) return;
     if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return;
 
-    // Into the target's lane, on the side of it where no prop fills the spot and no other enemy would stand
-    // at the player's back; the side the player is on when both are alike.
-    const engine::Vec2 d = offset(*target);
-    const engine::Vec2 targetAt = here + d;
-    auto exposed = [&](engine::Vec2 spot) {
-        const float back = sign(spot.x - targetAt.x);
-        for (const game::EnemyAI* e : enemies) {
-            const engine::Vec2 b = offsetFrom(spot, *e);
-            const bool close = std::abs(b.x) <= pincerAcross && std::abs(b.y) <= threatDepth;
-            if (e != target && !lying(*e) && b.x * back > 0 && close) return true;
-        }
-        return false;
-    };
-    // On the way the other enemies are bodies to walk round as well.
-    const PropSteering bodies(withEnemies(propsSeen, enemies, target), bodyClearance);
-    auto drawback = [&](engine::Vec2 spot) { return bodies.blocked(spot) ? 2 : exposed(spot) ? 1 : 0; };
-    const float side = d.x >= 0 ? 1.0f : -1.0f;
-    const engine::Vec2 nearSide = targetAt - engine::Vec2{side * standOff, 0};
-    const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0};
-    const engine::Vec2 spot = drawback(farSide) < drawback(nearSide) ? farSide : nearSide;
-    const engine::Vec2 toSpot = spot - here;
+    // The first of them with a spot to stand at that no body fills; the nearest when every spot is taken.
+    std::optional<Approach> way;
+    for (const game::EnemyAI* e : candidates) {
+        Approach a = approachTo(*e, here, enemies, propsSeen);
+        const bool standable = a.drawback < Approach::filled;
+        if (standable || !way) way = std::move(a);
+        if (standable) break;
+    }
+    const engine::Vec2 toSpot = way->spot - here;
     engine::Vec2 heading{std::abs(toSpot.x) > 0.1f ? sign(toSpot.x) : 0,
                          std::abs(toSpot.y) > laneTolerance / 2 ? sign(toSpot.y) : 0};
     // A blow under way ahead is waited out rather than walked into.
     for (const game::EnemyAI* e : enemies)
         if (const engine::Vec2 a = offset(*e); a.x * heading.x > 0 && threatens(*e, a, waitAcross)) heading = {};
-    heading = bodies.roundProps(here, heading, spot);
+    heading = way->bodies.roundProps(here, heading, way->spot);
     engine::Vec2 stick = stickTowards(heading.x, heading.y);
     // Standing in place but facing away: a touch of the stick turns the player round.
-    if (stick == engine::Vec2{} && d.x * front < 0) stick.x = -sign(d.x);
+    if (const float d = offset(*way->target).x; stick == engine::Vec2{} && d * front < 0) stick.x = -sign(d);
     steer(input, stick);
 }
 

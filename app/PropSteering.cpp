@@ -88,7 +88,8 @@ engine::Vec2 PropSteering::roundProps(engine::Vec2 p, engine::Vec2 heading, engi
     engine::Vec2 h = heading;
     for (const engine::Rect& box : boxes_) {
         const bool touching = covers(box, p);
-        if (!touching && !covers(box, p + h * probeStep)) continue;
+        // Going round a body that the goal lies in never gets there: walk on into it.
+        if (covers(box, goal) || (!touching && !covers(box, p + h * probeStep))) continue;
         // The face the player meets: a side across or a face in depth (front or back), or a corner. One
         // already touching meets the face it is least far in from.
         const bool levelAcross = covers(box, 0, p.x), levelInDepth = covers(box, 1, p.y);
