@@ -58,6 +58,7 @@ void registerEngineTypes() {
     registerComponent<Button>("Button");
     registerComponent<Slider>("Slider");
     registerComponent<Toggle>("Toggle");
+    registerComponent<PanelSwitch>("PanelSwitch");
 }
 
 }  // namespace engine

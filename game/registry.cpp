@@ -47,7 +47,10 @@
 #include "game/level/game_starter.h"
 #include "game/level/look_at_player.h"
 #include "game/meta/UIManager.h"
+#include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
+#include "game/meta/loading_text.h"
+#include "game/meta/main_menu_1.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/show_values.h"
 #include "game/player/PlayerCombat.h"
@@ -125,6 +128,9 @@ void registerGameTypes() {
     registerComponent<UIFader>("UIFader");
     registerRecord<UI_Screen>("UI_Screen");
     registerComponent<UIManager>("UIManager");
+    registerComponent<fake_loading>("fake_loading");
+    registerComponent<loading_text>("loading_text");
+    registerComponent<main_menu_1>("main_menu_1");
 
     // Audio.
     registerRecord<AudioItem>("AudioItem");

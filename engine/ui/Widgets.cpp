@@ -24,7 +24,7 @@ struct Codec<UiBinding> {
                 std::string method;
                 Codec<std::string>::read(method, it.value(), ctx);
                 out.method = Name(method);
-            } else if (k == "bool" || k == "int" || k == "float" || k == "string") {
+            } else if (k == "bool" || k == "int" || k == "float" || k == "string" || k == "entity") {
                 if (++args > 1) ctx.fail("a binding carries one argument at most");
                 if (k == "bool") {
                     bool v = false;
@@ -38,10 +38,14 @@ struct Codec<UiBinding> {
                     float v = 0;
                     Codec<float>::read(v, it.value(), ctx);
                     out.arg = v;
-                } else {
+                } else if (k == "string") {
                     std::string v;
                     Codec<std::string>::read(v, it.value(), ctx);
                     out.arg = v;
+                } else {
+                    // Paths resolve once the whole file is built, into the argument where it stays.
+                    out.arg = Ref<Entity>();
+                    Codec<Ref<Entity>>::read(std::get<Ref<Entity>>(out.arg), it.value(), ctx);
                 }
                 out.passesValue = false;
             } else {
@@ -103,6 +107,7 @@ void Slider::reflect(TypeBuilder<Slider>& t) {
         .field("wholeNumbers", &Slider::wholeNumbers)
         .field("interactable", &Slider::interactable)
         .field("value", &Slider::value_)
+        .field("fill", &Slider::fill)
         .field("onValueChanged", &Slider::onValueChangedBindings);
 }
 
@@ -111,12 +116,22 @@ float Slider::clampValue(float v) const {
     return wholeNumbers ? std::round(v) : v;
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampValue(v);
+    showFill();
+}
+
+void Slider::showFill() {
+    if (Image* image = fill.get()) image->fillAmount = mathf::clamp(normalizedValue(), 0.0f, 1.0f);
+}
+
+void Slider::onStart() { showFill(); }
 
 void Slider::setValue(float v) {
     const float next = clampValue(v);
     if (next == value_) return;
     value_ = next;
+    showFill();
     for (const UiBinding& b : onValueChangedBindings) b.invoke(value_);
     onValueChanged.raise(value_);
 }
@@ -148,5 +163,9 @@ void Toggle::setIsOn(bool on) {
 void Toggle::onPointerClick(const PointerData&) {
     if (interactable) setIsOn(!isOn_);
 }
+
+void PanelSwitch::reflect(TypeBuilder<PanelSwitch>& t) { t.method("SetActive", &PanelSwitch::SetActive); }
+
+void PanelSwitch::SetActive(bool active) { entity().setActive(active); }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The interface's widgets: images and text that draw, and buttons, sliders and toggles that act.
 // Bindings call a method by name (with an optional argument) on an entity of the same scene, as set in
-// content: {"target": "Canvas/Menu", "method": "play_btn_presssed", "int": 1}.
+// content: {"target": "Canvas/Menu", "method": "play_btn_presssed", "int": 1}; an "entity" argument is a
+// path like a target's ({"target": "Canvas", "method": "music_clicked", "entity": "Canvas/MusicBtn"}).
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,8 @@ public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     bool interactable = true;
+    // A filled image that shows the value (its fill follows the slider from start); optional.
+    Ref<Image> fill;
     std::vector<UiBinding> onValueChangedBindings;  // content field "onValueChanged"
     Multicast<float> onValueChanged;
 
@@ -90,12 +93,14 @@ public:
     void setValueWithoutNotify(float v);
     float normalizedValue() const;
 
+    void onStart() override;
     void onPointerDown(const PointerData& pointer) override;
     void onDrag(const PointerData& pointer) override;
     static void reflect(TypeBuilder<Slider>& t);
 
 private:
     float clampValue(float v) const;
+    void showFill();
     float value_ = 0;
 };
 
@@ -114,6 +119,13 @@ public:
 
 private:
     bool isOn_ = false;
+};
+
+// Shows or hides its own entity when a binding asks: a panel that buttons open and close directly.
+class PanelSwitch : public Component {
+public:
+    void SetActive(bool active);
+    static void reflect(TypeBuilder<PanelSwitch>& t);
 };
 
 }  // namespace engine

@@ -18,6 +18,17 @@ inline const engine::Name handle{"handle"};
 inline const engine::Name PlayerHealthBar{"PlayerHealthBar"};
 }  // namespace tags
 
+// Named messages of the menus and of the loading panel every scene switches through.
+namespace menu_messages {
+inline const engine::Name Click{"Click"};
+inline const engine::Name sprite_swap{"sprite_swap"};
+inline const engine::Name sprite_swap2{"sprite_swap2"};
+inline const engine::Name start_loading{"start_loading"};
+inline const engine::Name start_loading_loaded{"start_loading_loaded"};
+inline const engine::Name make_character_disable{"make_character_disable"};
+inline const engine::Name characters{"characters"};  // the tag of the character models on the preview stage
+}  // namespace menu_messages
+
 namespace layers {
 inline constexpr const char* Player = "Player";
 inline constexpr const char* Enemy = "Enemy";

@@ -1,10 +1,12 @@
 #include "game/meta/preloadingscene.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/services/Platform.h"
+#include "engine/world/SceneManager.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/show_values.h"
 
@@ -23,7 +25,12 @@ void preloadingscene::reflect(engine::TypeBuilder<preloadingscene>& t) {
         .field("doNotAlterDateChecker", &preloadingscene::doNotAlterDateChecker)
         .field("can_show_direct_rate_us", &preloadingscene::can_show_direct_rate_us)
         .field("can_ignour_country", &preloadingscene::can_ignour_country)
-        .field("date_checker", &preloadingscene::date_checker);
+        .field("date_checker", &preloadingscene::date_checker)
+        .field("dialog", &preloadingscene::dialog)
+        .field("loading_panel", &preloadingscene::loading_panel)
+        .field("ads_obj", &preloadingscene::ads_obj)
+        .method("yes_consent", &preloadingscene::yes_consent)
+        .method("now_start", &preloadingscene::now_start);
 }
 
 void preloadingscene::onCreate() {
@@ -41,6 +48,38 @@ int preloadingscene::defaultCoinsFor(bool developmentBuild, bool doNotIncreaseCo
 void preloadingscene::onStart() {
     ignore_country = can_ignour_country;
     firstRunStep();
+    asyncOperation = world().scenes().loadAsync(menuScene);
+    asyncOperation->allowSceneActivation = false;
+    if (world().prefs().hasKey(keys::user_consent)) {
+        if (dialog) dialog->setActive(false);
+        openLoading();
+    } else if (dialog) {
+        dialog->setActive(true);
+    } else {
+        // Nobody could answer: the game goes on unasked rather than waiting for ever.
+        engine::log::warning("No consent dialog set on " + entity().name());
+        openLoading();
+    }
+}
+
+void preloadingscene::yes_consent(bool accepted) {
+    // TODO(Advertisements): the facade records the answer and passes it to every ad network; until it
+    // exists the answer is stored here, under the key the facade reads.
+    world().prefs().setInt(keys::user_consent, accepted ? 1 : 2);
+    if (dialog) dialog->setActive(false);
+    openLoading();
+}
+
+void preloadingscene::openLoading() {
+    // TODO(Advertisements): initialise the ads facade here, once consent is known.
+    if (loading_panel)
+        loading_panel->setActive(true);
+    else
+        engine::log::warning("No loading panel set on " + entity().name());
+}
+
+void preloadingscene::now_start() {
+    if (asyncOperation) asyncOperation->allowSceneActivation = true;
 }
 
 void preloadingscene::firstRunStep() {

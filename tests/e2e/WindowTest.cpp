@@ -150,6 +150,27 @@ TEST_F(WindowTest, ThreeEnemiesPlacedAroundThePlayerAreAllInView) {
     }
 }
 
+// The player walked hard against a side wall: the screen's edge on that side shows the arena down from the
+// walls' tops, never the sky beyond the wall's end.
+TEST_F(WindowTest, AtASideWallTheScreensEdgeShowsNoSkyBelowTheWallsTops) {
+    for (const int stick : {1, -1}) {
+        SCOPED_TRACE("stick " + std::to_string(stick));
+        const engine::Texture shot =
+            screenshot("0 click start_btn\n30 axis \"Joypad Left-Right\" " + std::to_string(stick) + "\n", 360, "--no-waves");
+        ASSERT_FALSE(shot.empty());
+        const auto sky = at(shot, 960, 1040);
+        const float edge = stick > 0 ? 1917 : 2;  // the right-hand wall stands at the screen's right
+        int skyPixels = 0;
+        for (float y = 0; y < 700; y += 4) {
+            const auto c = at(shot, edge, y);
+            bool same = true;
+            for (int i = 0; i < 3; ++i) same = same && std::abs(c[i] - sky[i]) <= 12;
+            skyPixels += same ? 1 : 0;
+        }
+        EXPECT_EQ(skyPixels, 0) << "the sky's colour shows at the screen's edge, past the wall";
+    }
+}
+
 // The player alone on the arena floor, its model posed by the real controller "PlayerUnit" from the first
 // frame of a state; the shot is taken `frames` frames of 1/60 s into it. Scripted, so the window steps by
 // the fixed frame time as headless does.
@@ -305,4 +326,32 @@ TEST_F(WindowTest, ALevelWithoutItsPlayerShowsTheReason) {
     EXPECT_LT(middle[0] + middle[1] + middle[2], 90) << "no level behind it";
 }
 
+// A launch without --scene: past the consent question and the loading bar the main menu shows with its
+// orange play button, and pressing play and level 1 in the window reaches the level.
+TEST_F(WindowTest, TheMainMenuShowsAfterLaunchAndItsPlayButtonReachesTheLevel) {
+    const std::string menuScript = file("menu.txt", "1 click consent_yes\n");
+    RunResult r = onScreen(windowed("--frames 380 --width 1280 --height 720 --seed 3 --screenshot " + shotPath() + " " +
+                                    dataDir() + " --input " + menuScript + " --report " + (dir_ / "menu.json").string()));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(report("menu.json")["scene"], "main_menu");
+    const engine::Texture shot = picture(r.out);
+    ASSERT_EQ(shot.width, 1280);
+    const auto play = at(shot, 960, 540);
+    EXPECT_GT(play[0], 200) << "the play button's orange";
+    EXPECT_GT(play[0], play[2] + 120);
+    const auto backdrop = at(shot, 100, 400);
+    EXPECT_LT(backdrop[0] + backdrop[1] + backdrop[2], 90) << "dark backdrop";
+
+    // The second launch on the same data asks nothing: the bar starts at once.
+    const std::string playScript = file("play.txt", "380 click play_btn\n400 click level_1\n");
+    r = onScreen(windowed("--frames 470 --width 1280 --height 720 --seed 3 " + dataDir() + " --input " + playScript +
+                          " --report " + (dir_ / "play.json").string()));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const nlohmann::json level = report("play.json");
+    EXPECT_EQ(level["scene"], "1");
+    EXPECT_EQ(level["level"], 1);
+    for (const auto& line : level["log"]) EXPECT_EQ(line.dump().find("click:"), std::string::npos) << line;
+}
+
 }  // namespace
+

@@ -26,8 +26,10 @@ public:
     void Level(int n) { got.push_back("level " + std::to_string(n)); }
     void Volume(float v) { got.push_back("volume " + std::to_string(v)); }
     void Mute(bool on) { got.push_back(on ? "mute on" : "mute off"); }
+    void Pressed(engine::Ref<Entity> button) { got.push_back("pressed " + (button ? button->name() : std::string("nothing"))); }
     static void reflect(engine::TypeBuilder<Menu>& t) {
         t.method("Play", &Menu::Play).method("Level", &Menu::Level).method("Volume", &Menu::Volume).method("Mute", &Menu::Mute);
+        t.method("Pressed", &Menu::Pressed);
     }
 };
 
@@ -183,6 +185,34 @@ TEST_F(UiTest, BindingsInContentAreChecked) {
     resources().addScene("two", R"({"entities": [{"name": "b", "components": [{"type": "Button", "fields": {"onClick": [{"target": "b", "method": "X", "int": 1, "bool": true}]}}]}]})");
     EXPECT_FALSE(world().scenes().loadNow("two"));
     EXPECT_TRUE(log_.contains("one argument at most"));
+}
+
+// A settings panel: a toggle button that passes itself, a volume bar whose fill shows its slider's value,
+// and a close button that hides the panel through its switch.
+TEST_F(UiTest, BindingsPassEntitiesSliderFillsFollowAndPanelsCloseThemselves) {
+    loadScene("settings", R"({"entities": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "Menu"}], "children": [
+        {"name": "Panel", "components": [{"type": "PanelSwitch"}], "children": [
+          {"name": "music_btn", "components": [{"type": "RectLayout"}, {"type": "Image"},
+            {"type": "Button", "fields": {"onClick": [{"target": "Canvas", "method": "Pressed", "entity": "Canvas/Panel/music_btn"}]}}]},
+          {"name": "bar", "components": [{"type": "RectLayout"}, {"type": "Image"},
+            {"type": "Slider", "fields": {"minValue": 0, "maxValue": 4, "value": 1, "fill": "Canvas/Panel/bar/Fill"}}],
+           "children": [{"name": "Fill", "components": [{"type": "Image", "fields": {"type": "Filled"}}]}]},
+          {"name": "close", "components": [{"type": "RectLayout"}, {"type": "Image"},
+            {"type": "Button", "fields": {"onClick": [{"target": "Canvas/Panel", "method": "SetActive", "bool": false}]}}]}
+        ]}
+      ]}
+    ]})");
+    step();
+    auto* fill = world().find("Canvas/Panel/bar/Fill")->getComponent<engine::Image>();
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.25f);
+    world().find("Canvas/Panel/bar")->getComponent<engine::Slider>()->setValue(9);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
+    auto& ui = engine::UISystem::of(world());
+    EXPECT_TRUE(ui.click("music_btn"));
+    EXPECT_EQ(menu().got, (std::vector<std::string>{"pressed music_btn"}));
+    EXPECT_TRUE(ui.click("close"));
+    EXPECT_FALSE(world().find("Canvas")->findChild("Panel")->activeSelf());
 }
 
 }  // namespace

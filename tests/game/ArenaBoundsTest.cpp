@@ -25,8 +25,8 @@ namespace {
 using engine::Bounds;
 using engine::Vec3;
 
-// Levels 0 to 3 pick their own arena and level 21 the last one (game_starter::environmentIndex).
-constexpr std::array kLevels{0, 1, 2, 3, 21};
+// The arenas of the level's list; levels 4 to 20 draw theirs from all but the last at random.
+constexpr int kArenaCount = 8;
 
 std::string text(Vec3 v) {
     std::ostringstream out;
@@ -57,23 +57,27 @@ std::optional<float> entry(const engine::Ray& ray, const Bounds& box) {
 
 class ArenaFixture : public testing_support::ContentTest {
 protected:
-    // The level from its start panel, started, with the unit settled on the ground.
-    void startLevel(int level) {
-        game::game_data::Instance(world()).level_no = level;
+    // Level 1 from its start panel, started, standing in the arena at `index` of the level's list (put in
+    // place of level 1's own), with the unit settled on the ground.
+    void startLevel(int index) {
+        game::game_data::Instance(world()).level_no = 1;
         loadWithoutWaves("1");
         step();
-        click("start_btn");
-        step(5);
         auto* starter = world().findComponent<game::game_starter>();
         ASSERT_TRUE(starter);
-        const int index = game::game_starter::environmentIndex(level, static_cast<int>(starter->levels.size()));
-        ASSERT_GE(index, 0);
-        // Spawned copies are named uniquely for the run, so a restarted level's arena is "Arena0 2" and so on.
-        const std::string& arenaName = starter->levels[static_cast<std::size_t>(index)].name;
+        ASSERT_LT(index, static_cast<int>(starter->levels.size()));
+        // Spawned copies are named uniquely for the run, so a restarted level's arena is "Arena1 2" and so on.
         arena_ = nullptr;
         for (engine::Entity* root : world().roots())
-            if (root->name().starts_with(arenaName) && root->findChild("Ground") && !root->destroyQueued()) arena_ = root;
-        ASSERT_TRUE(arena_) << "level " << level;
+            if (root->name().starts_with("Arena1") && root->findChild("Ground") && !root->destroyQueued()) arena_ = root;
+        ASSERT_TRUE(arena_);
+        if (index != 1) {
+            arena_->destroy();
+            arena_ = world().spawn(starter->levels[static_cast<std::size_t>(index)].name, {}, engine::Quat::identity());
+            ASSERT_TRUE(arena_) << "arena " << index;
+        }
+        click("start_btn");
+        step(5);
         engine::Entity* ground = world().find(arena_->name() + "/Ground");
         ASSERT_TRUE(ground);
         floor_ = ground->getComponent<engine::BoxCollider>()->bounds();
@@ -215,16 +219,12 @@ TEST_F(WallTurnTest, TurningRoundInTheAirBesideAWallKeepsTheUnitInside) {
 
 class ArenaListTest : public testing_support::ContentTest {};
 
-TEST_F(ArenaListTest, TheCheckedLevelsCoverEveryArenaTheLevelCanPick) {
+TEST_F(ArenaListTest, TheCheckedArenasAreEveryArenaTheLevelCanPick) {
     load("1");
-    const auto count = static_cast<int>(world().findComponent<game::game_starter>()->levels.size());
-    std::set<int> picked;
-    for (int n : kLevels) picked.insert(game::game_starter::environmentIndex(n, count));
-    EXPECT_EQ(static_cast<int>(picked.size()), count);
-    EXPECT_FALSE(picked.count(-1));
+    EXPECT_EQ(static_cast<int>(world().findComponent<game::game_starter>()->levels.size()), kArenaCount);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryArena, ArenaBoundsTest, ::testing::ValuesIn(kLevels),
-                         [](const auto& level) { return "Level" + std::to_string(level.param); });
+INSTANTIATE_TEST_SUITE_P(EveryArena, ArenaBoundsTest, ::testing::Range(0, kArenaCount),
+                         [](const auto& arena) { return "Arena" + std::to_string(arena.param); });
 
 }  // namespace

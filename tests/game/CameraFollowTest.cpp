@@ -168,6 +168,7 @@ TEST_F(CameraFollowLevelTest, ACameraHeldByTheAreaStillStopsThePlayerAtTheEdgeOf
     engine::Entity* area = world().createEntity("HoldArea");
     area->addComponent<engine::BoxCollider>()->isTrigger = true;
     CameraFollow& rig = *world().findComponent<CameraFollow>();
+    area->transform().setPosition({-rig.AreaColliderViewOffset, 0, 0});  // the smallest x the camera takes is 0
     rig.CurrentAreaCollider = area->getComponent<engine::BoxCollider>();
     rig.UseWaveAreaCollider = true;
     rig.MinLeft = 0;
@@ -187,6 +188,8 @@ TEST_F(CameraFollowLevelTest, TheCameraTrailsThePlayerWalkingAcrossTheArena) {
     ASSERT_TRUE(camera);
     const float depth = camera->transform().position().z;
     const float width = static_cast<float>(engine::RenderSystem::of(world()).screenWidth());
+    // The trailing alone: the level's fight area, which holds the camera off the walls, has tests of its own.
+    world().findComponent<CameraFollow>()->UseWaveAreaCollider = false;
     for (float stick : {1.0f, -1.0f}) {
         SCOPED_TRACE("stick " + std::to_string(stick));
         const float legStart = camera->transform().position().x;

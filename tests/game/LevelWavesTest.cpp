@@ -21,9 +21,6 @@ namespace {
 
 using engine::Vec3;
 
-// Levels 0 to 3 pick their own arena and level 21 the last one (game_starter::environmentIndex).
-constexpr std::array kArenaLevels{0, 1, 2, 3, 21};
-
 class LevelWavesTest : public testing_support::ContentTest {
 protected:
     void startLevel(int level) {
@@ -48,21 +45,26 @@ protected:
     testing_support::TraceRecorder trace_;
 };
 
+// Each arena in turn takes the place of level 1's, so those that levels 4 to 20 draw at random are held
+// to the markers too.
 TEST_F(LevelWavesTest, EveryMarkerStandsClearOnTheFloorOfEveryArena) {
     const engine::LayerMask environment = engine::LayerMask::of({"Environment"});
-    for (int level : kArenaLevels) {
-        SCOPED_TRACE("level " + std::to_string(level));
-        startLevel(level);
-        auto* starter = world().findComponent<game::game_starter>();
-        const int arena = game::game_starter::environmentIndex(level, static_cast<int>(starter->levels.size()));
-        const std::string arenaName = starter->levels[static_cast<std::size_t>(arena)].name;
-        const engine::Bounds floor = world().find(arenaName + "/Ground")->getComponent<engine::BoxCollider>()->bounds();
-        std::vector<engine::Entity*> points;
-        for (const game::EnemyWave& wave : waves().EnemyWaves)
-            for (const auto& marker : wave.EnemyList) points.push_back(marker.get());
-        for (std::size_t i = 1; i < waves().Boss_Positions.size(); ++i) points.push_back(waves().Boss_Positions[i].get());
-        for (const auto& start : world().findComponent<game::array_start_pos>()->enemy_start_pos) points.push_back(start.get());
-        ASSERT_FALSE(points.empty());
+    startLevel(1);
+    const auto* starter = world().findComponent<game::game_starter>();
+    std::vector<engine::Entity*> points;
+    for (const game::EnemyWave& wave : waves().EnemyWaves)
+        for (const auto& marker : wave.EnemyList) points.push_back(marker.get());
+    for (std::size_t i = 1; i < waves().Boss_Positions.size(); ++i) points.push_back(waves().Boss_Positions[i].get());
+    for (const auto& start : world().findComponent<game::array_start_pos>()->enemy_start_pos) points.push_back(start.get());
+    ASSERT_FALSE(points.empty());
+    engine::Entity* arena = world().find("Arena1");
+    for (const engine::TemplateRef& arenaTemplate : starter->levels) {
+        SCOPED_TRACE(arenaTemplate.name);
+        arena->destroy();
+        arena = world().spawn(arenaTemplate.name, {}, engine::Quat::identity());
+        ASSERT_TRUE(arena);
+        step();
+        const engine::Bounds floor = world().find(arena->name() + "/Ground")->getComponent<engine::BoxCollider>()->bounds();
         for (engine::Entity* point : points) {
             ASSERT_TRUE(point);
             const Vec3 p = point->transform().position();
