@@ -54,6 +54,18 @@ private:
         std::uint64_t startedAt;
     };
 
+    // Where the player last got somewhere on its way and since when, and the last frame it walked.
+    struct Progress {
+        engine::Vec2 at;
+        std::uint64_t since = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    // Backing off after being held up: which way across, and until when.
+    struct BackOff {
+        float across;
+        std::uint64_t untilFrame;
+    };
+
     engine::World& world_;
     std::vector<engine::KeyCode> tapped_;  // released at the start of the next frame
     double lastAttackPress_ = -1;          // the bot's own pacing, on the game clock
@@ -61,6 +73,8 @@ private:
     int chainsStarted_ = 0;                // even: a punch chain, odd: a kick chain
     std::optional<std::uint64_t> jumpedAtFrame_;
     std::optional<PincerStep> pincerStep_;
+    Progress progress_;
+    std::optional<BackOff> backOff_;
     std::optional<std::uint64_t> endedAtFrame_;
     std::uint64_t frame_ = 0;
 };
