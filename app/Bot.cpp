@@ -55,7 +55,7 @@ constexpr std::uint64_t jumpKickDelayFrames = 6;  // off the ground before the k
 constexpr std::uint64_t jumpGiveUpFrames = 40;
 constexpr std::uint64_t pincerStepFrames = 50;    // the most a step out of a pincer takes
 constexpr std::uint64_t pincerRestFrames = 180;   // from one step out of a pincer to the next
-constexpr std::uint64_t stuckFrames = 60;         // walking this long without getting anywhere is being held up
+constexpr int stuckFrames = 60;  // frames of walking without getting anywhere that mean being held up
 constexpr std::uint64_t backOffFrames = 40;
 constexpr float progressDistance = 0.1f;
 constexpr std::uint64_t leaveAfterEndFrames = 120;  // long enough to see how the level ended
@@ -288,17 +288,13 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     const engine::Vec2 toSpot = way->spot - here;
     engine::Vec2 heading{std::abs(toSpot.x) > 0.1f ? sign(toSpot.x) : 0,
                          std::abs(toSpot.y) > laneTolerance / 2 ? sign(toSpot.y) : 0};
-    // Held up where nothing seen stands in the way (the edge of the screen, an enemy that keeps to a
-    // wall): backing off a few steps lets the target come out to the bot.
-    const bool walkingOn = progress_.lastFrame + 1 == frame_;
-    if (!walkingOn || heading == engine::Vec2{} || engine::Vec2::distance(here, progress_.at) > progressDistance) {
-        progress_.at = here;
-        progress_.since = frame_;
-    }
-    progress_.lastFrame = frame_;
-    if (frame_ >= progress_.since + stuckFrames) {
-        backOff_ = BackOff{-sign(toSpot.x), frame_ + backOffFrames};
-        progress_.since = backOff_->untilFrame;
+    // Held up on the way (at the edge of the screen, by bodies the steering does not get round, by an
+    // enemy that keeps to a wall): backing off a few steps lets the target come out to the bot.
+    if (heading == engine::Vec2{} || engine::Vec2::distance(here, progress_.at) > progressDistance) {
+        progress_ = {here, 0};
+    } else if (++progress_.heldFrames >= stuckFrames) {
+        backOff_ = BackOff{-sign(offset(*way->target).x), frame_ + backOffFrames};
+        progress_ = {here, 0};
     }
     if (backOff_ && frame_ < backOff_->untilFrame) heading = {backOff_->across, 0};
     // A blow under way ahead is waited out rather than walked into.

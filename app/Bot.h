@@ -54,11 +54,11 @@ private:
         std::uint64_t startedAt;
     };
 
-    // Where the player last got somewhere on its way and since when, and the last frame it walked.
+    // Where the player last got somewhere on its way, and the frames it has walked since without getting
+    // further (the frames it spends fighting do not count).
     struct Progress {
         engine::Vec2 at;
-        std::uint64_t since = 0;
-        std::uint64_t lastFrame = 0;
+        int heldFrames = 0;
     };
     // Backing off after being held up: which way across, and until when.
     struct BackOff {
