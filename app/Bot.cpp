@@ -5,10 +5,16 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "app/PropSteering.h"
 #include "engine/core/Name.h"
 #include "engine/input/KeyCode.h"
 #include "engine/object/Entity.h"
+#include "engine/physics/Collider.h"
 #include "engine/world/World.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
@@ -34,13 +40,24 @@ const engine::KeyCode kickButton = *engine::joystickButton(3);
 constexpr float reachAcross = 1.1f;     // a punch or kick lands on a unit this far in front
 constexpr float laneTolerance = 0.25f;  // depths this close are one lane
 constexpr float standOff = 0.85f;       // where the bot stands in front of its target
-constexpr float threatAcross = 2.2f;    // an attack started this close may land
-constexpr float threatDepth = 0.7f;
+// An enemy's blow sweeps a wide band in depth: one started this close lands unless it is blocked.
+constexpr float threatAcross = 2.2f;
+constexpr float threatDepth = 1.9f;
+constexpr float waitAcross = 3.5f;    // an attack this close ahead is waited out rather than walked into
+constexpr float pincerAcross = 2.3f;  // enemies this close on both sides have the player between them
+constexpr float pincerStep = 2.0f;    // how far along depth the bot steps out of a pincer
+constexpr float bodyClearance = 0.4f;  // the player's radius and a little: how far it keeps off other bodies
 constexpr float crowdRadius = 1.8f;
 constexpr int crowdSize = 3;
 constexpr double pressInterval = 0.15;         // one press per move: the combat keeps one follow-up
+constexpr double blowLandsWithin = 0.55;       // the slowest blow seen lands this long after it starts
 constexpr std::uint64_t jumpKickDelayFrames = 6;  // off the ground before the kick
 constexpr std::uint64_t jumpGiveUpFrames = 40;
+constexpr std::uint64_t pincerStepFrames = 50;    // the most a step out of a pincer takes
+constexpr std::uint64_t pincerRestFrames = 180;   // from one step out of a pincer to the next
+constexpr int stuckFrames = 60;  // frames of walking without getting anywhere that mean being held up
+constexpr std::uint64_t backOffFrames = 40;
+constexpr float progressDistance = 0.1f;
 constexpr std::uint64_t leaveAfterEndFrames = 120;  // long enough to see how the level ended
 
 // The states in which the player cannot act: it waits them out.
@@ -64,6 +81,66 @@ float frontOf(const engine::Entity& player) {
 // The stick that moves or turns the player towards world offset (dx, dz): the stick's x drives world -x
 // and its y drives world -z.
 engine::Vec2 stickTowards(float dx, float dz) { return {-sign(dx), -sign(dz)}; }
+
+// Where an enemy stands from the player at `here`, on the floor: (x, z).
+engine::Vec2 offsetFrom(engine::Vec2 here, const game::EnemyAI& enemy) {
+    const engine::Vec3 p = enemy.entity().transform().position();
+    return engine::Vec2{p.x, p.z} - here;
+}
+
+// An enemy's blow that has started, aimed this way, and lands on a player `d` away unless blocked.
+bool threatens(const game::EnemyAI& enemy, engine::Vec2 d, float across) {
+    return enemy.enemyState == UNITSTATE::ATTACK && game::facingSign(enemy.currentDirection) * d.x < 0 &&
+           std::abs(d.x) <= across && std::abs(d.y) <= threatDepth;
+}
+
+// Down, or on the way down: no threat for now.
+bool lying(const game::EnemyAI& enemy) {
+    return isOneOf(enemy.enemyState, {UNITSTATE::KNOCKDOWN, UNITSTATE::KNOCKDOWNGROUNDED});
+}
+
+// The footprints of `props` and of every enemy's body but one.
+std::vector<engine::Rect> withEnemies(std::vector<engine::Rect> props, const std::vector<game::EnemyAI*>& enemies,
+                                      const game::EnemyAI* except) {
+    for (const game::EnemyAI* e : enemies)
+        if (const auto* body = e->entity().getComponent<engine::Collider>(); e != except && body)
+            props.push_back(PropSteering::footprintOf(body->bounds()));
+    return props;
+}
+
+// Where to stand to hit a target, and what is in the way of going there.
+struct Approach {
+    static constexpr int clear = 0, exposed = 1, filled = 2;  // drawbacks, the least first
+
+    const game::EnemyAI* target;
+    engine::Vec2 spot;
+    PropSteering bodies;  // the props and the other enemies
+    int drawback;         // exposed: another enemy would stand at the player's back there
+};
+
+// In the target's lane, on the side of it where no body fills the spot and no other enemy would stand at
+// the player's back; the side the player is on when both are alike.
+Approach approachTo(const game::EnemyAI& target, engine::Vec2 here, const std::vector<game::EnemyAI*>& enemies,
+                    const std::vector<engine::Rect>& props) {
+    const engine::Vec2 targetAt = here + offsetFrom(here, target);
+    PropSteering bodies(withEnemies(props, enemies, &target), bodyClearance);
+    auto drawback = [&](engine::Vec2 spot) {
+        if (bodies.blocked(spot)) return Approach::filled;
+        const float back = sign(spot.x - targetAt.x);
+        for (const game::EnemyAI* e : enemies) {
+            const engine::Vec2 b = offsetFrom(spot, *e);
+            const bool close = std::abs(b.x) <= pincerAcross && std::abs(b.y) <= threatDepth;
+            if (e != &target && !lying(*e) && b.x * back > 0 && close) return Approach::exposed;
+        }
+        return Approach::clear;
+    };
+    const float side = targetAt.x >= here.x ? 1.0f : -1.0f;
+    const engine::Vec2 nearSide = targetAt - engine::Vec2{side * standOff, 0};
+    const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0};
+    const int nearDrawback = drawback(nearSide), farDrawback = drawback(farSide);
+    if (farDrawback < nearDrawback) return {&target, farSide, std::move(bodies), farDrawback};
+    return {&target, nearSide, std::move(bodies), nearDrawback};
+}
 
 bool fighting(const game::EnemyAI& enemy) {
     const auto* health = enemy.entity().getComponent<game::HealthSystem>();
@@ -102,8 +179,21 @@ void Bot::feed(engine::Input& input, std::uint64_t frameIndex) {
     std::vector<game::EnemyAI*> enemies;
     for (engine::Entity* e : world_.findAllWithTag(engine::Name("Enemy")))
         if (auto* ai = e->getComponent<game::EnemyAI>(); ai && fighting(*ai)) enemies.push_back(ai);
+    watchBlows(enemies);
     play(input, *player, enemies);
 }
+
+void Bot::watchBlows(const std::vector<game::EnemyAI*>& enemies) {
+    std::map<std::string, double> seen;
+    for (const game::EnemyAI* e : enemies) {
+        if (e->enemyState != UNITSTATE::ATTACK) continue;
+        const auto known = blowsSeen_.find(e->entity().name());
+        seen[e->entity().name()] = known != blowsSeen_.end() ? known->second : now();
+    }
+    blowsSeen_ = std::move(seen);
+}
+
+double Bot::now() const { return world_.time().timeAsDouble(); }
 
 void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<game::EnemyAI*>& enemies) {
     const auto* unitState = player.getComponent<game::UnitState>();
@@ -115,11 +205,9 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     }
 
     const engine::Vec3 at = player.transform().position();
+    const engine::Vec2 here{at.x, at.z};
     const float front = frontOf(player);
-    auto offset = [&](const game::EnemyAI& e) {
-        const engine::Vec3 p = e.entity().transform().position();
-        return engine::Vec2{p.x - at.x, p.z - at.z};
-    };
+    auto offset = [here](const game::EnemyAI& e) { return offsetFrom(here, e); };
 
     // A jump-kick: the kick goes in once the player is in the air.
     if (jumpedAtFrame_) {
@@ -132,27 +220,39 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
         return;
     }
 
-    // An enemy starting an attack close by: face it and hold the guard until its attack is over.
+    // The blow to guard against is the one that lands next: of those under way in reach, the earliest
+    // started that has not landed yet. The guard stops blows from the front only, so the bot turns to one
+    // from behind first; once every blow has landed it lets go to hit back.
+    const game::EnemyAI* next = nullptr;
+    double nextStarted = std::numeric_limits<double>::max();
     for (const game::EnemyAI* e : enemies) {
-        const engine::Vec2 d = offset(*e);
-        if (e->enemyState != UNITSTATE::ATTACK || std::abs(d.x) > threatAcross || std::abs(d.y) > threatDepth) continue;
-        if (d.x * front < 0) {
-            input.releaseKey(defendButton);
-            steer(input, {-sign(d.x), 0});
-            return;
+        if (!threatens(*e, offset(*e), threatAcross)) continue;
+        const double started = blowsSeen_.at(e->entity().name());
+        if (now() < started + blowLandsWithin && started < nextStarted) {
+            next = e;
+            nextStarted = started;
         }
+    }
+    if (next && offset(*next).x * front > 0) {
         input.pressKey(defendButton);
         return;
     }
     input.releaseKey(defendButton);
+    if (next) {
+        steer(input, {-sign(offset(*next).x), 0});
+        return;
+    }
     if (state == UNITSTATE::DEFEND) return;  // the guard comes down first
+
+    const std::vector<engine::Rect> propsSeen = PropSteering::footprintsIn(world_);
+    const PropSteering props(propsSeen, bodyClearance);
+    if (stepOutOfPincer(input, props, here, enemies, state)) return;
 
     int around = 0;
     for (const game::EnemyAI* e : enemies)
         if (const engine::Vec2 d = offset(*e); std::hypot(d.x, d.y) < crowdRadius) ++around;
     if (around >= crowdSize && isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) {
-        tap(input, jumpButton);
-        jumpedAtFrame_ = frame_;
+        jumpKick(input);
         return;
     }
 
@@ -164,33 +264,87 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
             return;
     }
 
-    // The nearest enemy that comes to fight, or else the nearest one.
-    const game::EnemyAI* target = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (bool engagingOnly : {true, false}) {
-        for (const game::EnemyAI* e : enemies) {
-            if (engagingOnly && e->enemyTactic != game::ENEMYTACTIC::ENGAGE) continue;
-            if (e->enemyState == UNITSTATE::KNOCKDOWNGROUNDED) continue;
-            const engine::Vec2 d = offset(*e);
-            if (const float distance = std::hypot(d.x, d.y); distance < best) {
-                best = distance;
-                target = e;
-            }
-        }
-        if (target) break;
-    }
-    if (!target) return;
-    if (attackIfInReach(input, player, *target)) return;
+    // The enemies to go for: those that come to fight before the others, the nearest first.
+    std::vector<const game::EnemyAI*> candidates;
+    for (const game::EnemyAI* e : enemies)
+        if (e->enemyState != UNITSTATE::KNOCKDOWNGROUNDED) candidates.push_back(e);
+    if (candidates.empty()) return;
+    auto rank = [&](const game::EnemyAI* e) {
+        const engine::Vec2 d = offset(*e);
+        return std::pair{e->enemyTactic != game::ENEMYTACTIC::ENGAGE, std::hypot(d.x, d.y)};
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](auto* a, auto* b) { return rank(a) < rank(b); });
+    if (attackIfInReach(input, player, *candidates.front())) return;
     if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return;
 
-    // Into the target's lane, on the side the player is already on.
-    const engine::Vec2 d = offset(*target);
-    const float side = d.x >= 0 ? 1.0f : -1.0f;
-    const float toSpotX = d.x - side * standOff;
-    engine::Vec2 stick = stickTowards(std::abs(toSpotX) > 0.1f ? toSpotX : 0, std::abs(d.y) > laneTolerance / 2 ? d.y : 0);
+    // The first of them with a spot to stand at that no body fills; the nearest when every spot is taken.
+    std::optional<Approach> way;
+    for (const game::EnemyAI* e : candidates) {
+        Approach a = approachTo(*e, here, enemies, propsSeen);
+        const bool standable = a.drawback < Approach::filled;
+        if (standable || !way) way = std::move(a);
+        if (standable) break;
+    }
+    const engine::Vec2 toSpot = way->spot - here;
+    engine::Vec2 heading{std::abs(toSpot.x) > 0.1f ? sign(toSpot.x) : 0,
+                         std::abs(toSpot.y) > laneTolerance / 2 ? sign(toSpot.y) : 0};
+    // Held up on the way (at the edge of the screen, by bodies the steering does not get round, by an
+    // enemy that keeps to a wall): backing off a few steps lets the target come out to the bot.
+    if (heading == engine::Vec2{} || engine::Vec2::distance(here, progress_.at) > progressDistance) {
+        progress_ = {here, 0};
+    } else if (++progress_.heldFrames >= stuckFrames) {
+        backOff_ = BackOff{-sign(offset(*way->target).x), frame_ + backOffFrames};
+        progress_ = {here, 0};
+    }
+    if (backOff_ && frame_ < backOff_->untilFrame) heading = {backOff_->across, 0};
+    // A blow under way ahead is waited out rather than walked into.
+    for (const game::EnemyAI* e : enemies)
+        if (const engine::Vec2 a = offset(*e); a.x * heading.x > 0 && threatens(*e, a, waitAcross)) heading = {};
+    heading = way->bodies.roundProps(here, heading, way->spot);
+    engine::Vec2 stick = stickTowards(heading.x, heading.y);
     // Standing in place but facing away: a touch of the stick turns the player round.
-    if (stick == engine::Vec2{} && d.x * front < 0) stick.x = -side;
+    if (const float d = offset(*way->target).x; stick == engine::Vec2{} && d * front < 0) stick.x = -sign(d);
     steer(input, stick);
+}
+
+bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engine::Vec2 here,
+                          const std::vector<game::EnemyAI*>& enemies, UNITSTATE state) {
+    // Enemies standing close on both sides, in the depth their blows sweep.
+    bool left = false, right = false;
+    float depthSum = 0;
+    int pinching = 0;
+    for (const game::EnemyAI* e : enemies) {
+        const engine::Vec2 d = offsetFrom(here, *e);
+        if (lying(*e) || std::abs(d.x) > pincerAcross || std::abs(d.y) > threatDepth) continue;
+        (d.x > 0 ? right : left) = true;
+        depthSum += d.y;
+        ++pinching;
+    }
+    if (!left || !right) return false;
+    if (pincerStep_ && frame_ < pincerStep_->startedAt + pincerStepFrames) {
+        const engine::Vec2 way = props.roundProps(here, {0, pincerStep_->depth}, here);
+        steer(input, stickTowards(way.x, way.y));
+        return true;
+    }
+    // A step that did not get out is not tried again at once: the bot fights its way out meanwhile.
+    if (pincerStep_ && frame_ < pincerStep_->startedAt + pincerRestFrames) return false;
+    if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return false;
+    // Away from where they stand in depth, where the floor has room; with no room either way a jump-kick
+    // knocks the one in front down instead.
+    const float away = depthSum / static_cast<float>(pinching) > 0 ? -1.0f : 1.0f;
+    for (float depth : {away, -away}) {
+        if (props.blocked(here + engine::Vec2{0, depth * pincerStep})) continue;
+        pincerStep_ = PincerStep{depth, frame_};
+        steer(input, stickTowards(0, depth));
+        return true;
+    }
+    jumpKick(input);
+    return true;
+}
+
+void Bot::jumpKick(engine::Input& input) {
+    tap(input, jumpButton);
+    jumpedAtFrame_ = frame_;
 }
 
 bool Bot::attackIfInReach(engine::Input& input, engine::Entity& player, const game::EnemyAI& target) {
@@ -201,8 +355,7 @@ bool Bot::attackIfInReach(engine::Input& input, engine::Entity& player, const ga
 
     const auto* unitState = player.getComponent<game::UnitState>();
     const UNITSTATE state = unitState ? unitState->currentState() : UNITSTATE::IDLE;
-    const double now = world_.time().timeAsDouble();
-    if (now < lastAttackPress_ + pressInterval) return true;
+    if (now() < lastAttackPress_ + pressInterval) return true;
     // A press while a move plays carries the chain on; a press from standing starts the next chain.
     if (state == UNITSTATE::PUNCH || state == UNITSTATE::KICK) {
         tap(input, state == UNITSTATE::PUNCH ? punchButton : kickButton);
@@ -213,7 +366,7 @@ bool Bot::attackIfInReach(engine::Input& input, engine::Entity& player, const ga
     } else {
         return true;
     }
-    lastAttackPress_ = now;
+    lastAttackPress_ = now();
     return true;
 }
 

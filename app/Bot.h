@@ -1,14 +1,18 @@
 #pragma once
 // A built-in player (--bot): plays the run through the joypad, as a person holding one would. Each frame
-// it looks at what is on screen — where the units are, what they are doing, their hit points — and
-// answers with the stick and button presses of that frame. It never calls into the game and never reads
-// what a player cannot see (random rolls, cooldowns): another bot can replace it behind InputSource.
+// it looks at what is on screen — where the units are, what they are doing, their hit points, the props
+// and walls in the way — and answers with the stick and button presses of that frame. It never calls into
+// the game and never reads what a player cannot see (random rolls, cooldowns): another bot can replace it
+// behind InputSource.
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/math/Vec.h"
+#include "game/core/UnitTypes.h"
 
 namespace engine {
 class Entity;
@@ -21,6 +25,8 @@ class EnemyAI;
 
 namespace app {
 
+class PropSteering;
+
 class Bot : public engine::InputSource {
 public:
     explicit Bot(engine::World& world) : world_(world) {}
@@ -30,15 +36,45 @@ private:
     // A button pressed this frame, released the next: a tap.
     void tap(engine::Input& input, engine::KeyCode button);
     void steer(engine::Input& input, engine::Vec2 stick);
+    // Notes when each enemy's blow under way was first seen.
+    void watchBlows(const std::vector<game::EnemyAI*>& enemies);
+    double now() const;  // the game clock
     // The player's move this frame, with the enemies that are still fighting.
     void play(engine::Input& input, engine::Entity& player, const std::vector<game::EnemyAI*>& enemies);
     bool attackIfInReach(engine::Input& input, engine::Entity& player, const game::EnemyAI& target);
+    // With enemies close on both sides: steps out along depth (or jump-kicks out when there is no room)
+    // and says whether it took this frame's move.
+    bool stepOutOfPincer(engine::Input& input, const PropSteering& props, engine::Vec2 here,
+                         const std::vector<game::EnemyAI*>& enemies, game::UNITSTATE state);
+    void jumpKick(engine::Input& input);
+
+    // The last step out of a pincer: which way in depth, and the frame it started at.
+    struct PincerStep {
+        float depth;
+        std::uint64_t startedAt;
+    };
+
+    // Where the player last got somewhere on its way, and the frames it has walked since without getting
+    // further (the frames it spends fighting do not count).
+    struct Progress {
+        engine::Vec2 at;
+        int heldFrames = 0;
+    };
+    // Backing off after being held up: which way across, and until when.
+    struct BackOff {
+        float across;
+        std::uint64_t untilFrame;
+    };
 
     engine::World& world_;
     std::vector<engine::KeyCode> tapped_;  // released at the start of the next frame
     double lastAttackPress_ = -1;          // the bot's own pacing, on the game clock
+    std::map<std::string, double> blowsSeen_;  // enemy name: when the blow it is dealing was first seen
     int chainsStarted_ = 0;                // even: a punch chain, odd: a kick chain
     std::optional<std::uint64_t> jumpedAtFrame_;
+    std::optional<PincerStep> pincerStep_;
+    Progress progress_;
+    std::optional<BackOff> backOff_;
     std::optional<std::uint64_t> endedAtFrame_;
     std::uint64_t frame_ = 0;
 };

@@ -1,5 +1,9 @@
 // The built-in player on level 1, read from outside: it lands blows, guards against one, beats every enemy
-// of the level's waves and wins the level.
+// of the level's waves and wins the level; it walks round a crate to reach an enemy behind it, and gets out
+// from between two enemies.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +14,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 
 class BotRunTest : public testing_support::RunnerFixture, public testing::WithParamInterface<int> {};
@@ -41,5 +46,65 @@ TEST_P(BotRunTest, TheBotFightsThroughLevelOneAndWinsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, BotRunTest, testing::Values(1, 2));
 
+class BotPropTest : public testing_support::RunnerFixture {
+protected:
+    // The game's content with a crate 2 m deep standing in the walking line 3 m in front of the player's
+    // start, its near face 2.5 m away.
+    std::string contentWithACrateInFront() {
+        const fs::path content = dir_ / "content";
+        fs::copy(VEXTRAL_CONTENT_DIR, content, fs::copy_options::recursive);
+        std::ifstream in(content / "scenes" / "1.json");
+        std::stringstream s;
+        s << in.rdbuf();
+        std::string scene = s.str();
+        const std::string list = "\"entities\": [";
+        const auto at = scene.find(list);
+        EXPECT_NE(at, std::string::npos);
+        scene.insert(at + list.size(), R"({"name": "Crate", "layer": "Environment", "position": [-3, 0.5, 0],
+          "components": [
+            {"type": "BoxCollider", "fields": {"size": [1, 1, 2]}},
+            {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [1, 1, 2]}}]},)");
+        std::ofstream(content / "scenes" / "1.json", std::ios::trunc) << scene;
+        return content.string();
+    }
+};
+
+TEST_F(BotPropTest, TheBotWalksRoundACrateToTheEnemyBehindItAndLandsAHit) {
+    // The practice target stands just behind the crate: too close for the player to stand between them, so
+    // the only way to hit it is round the crate, from the far side.
+    const std::string trace = (dir_ / "bot.jsonl").string();
+    const json report = run("--scene 1 --level 1 --no-waves --bot --seconds 20 --spawn Dummy@-4.5,0 --content " +
+                            contentWithACrateInFront() + " --trace " + trace);
+
+    int landed = 0;
+    std::istringstream in(read("bot.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+        const json e = json::parse(line);
+        landed += e["event"] == "hit" && e["attacker"] == "Player1" && e["target"] == "Dummy" &&
+                  (e["result"] == "hit" || e["result"] == "knockdown");
+    }
+    EXPECT_GE(landed, 1) << "the bot reaches the target behind the crate";
+    ASSERT_TRUE(report.contains("player"));
+    EXPECT_LT(report["player"]["position"][0].get<double>(), -3.5) << "past the crate's far face";
+}
+
 }  // namespace
 
+
+using BotPincerTest = testing_support::RunnerFixture;
+
+TEST_F(BotPincerTest, TheBotStepsOutFromBetweenTwoEnemiesAndFightsThemFromOneSide) {
+    const std::string pincer = "--scene 1 --level 1 --no-waves --bot --spawn Brawler@-1.5 --spawn Brawler@1.5 ";
+
+    const json early = run(pincer + "--frames 60");
+    ASSERT_TRUE(early.contains("player"));
+    EXPECT_GT(std::abs(early["player"]["position"][2].get<double>()), 0.6) << "out of their lane along depth";
+
+    const json later = run(pincer + "--frames 240");
+    ASSERT_TRUE(later.contains("player"));
+    ASSERT_EQ(later["enemies"].size(), 2u);
+    const double x = later["player"]["position"][0];
+    const double first = later["enemies"][0]["position"][0].get<double>() - x;
+    const double second = later["enemies"][1]["position"][0].get<double>() - x;
+    EXPECT_GT(first * second, 0) << "both enemies on one side of the player: " << later["enemies"].dump();
+}
