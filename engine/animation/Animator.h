@@ -72,17 +72,22 @@ private:
     // Puts every posed entity back at rest, then poses it by the tracks of the states now playing.
     void applyPose();
 
-    // An entity some track has moved, with where it stood before any did.
+    // The entity of one of the controller's track paths, found when a track first poses it, with where it
+    // stood before any track moved it.
     struct Posed {
-        std::string path;
-        Ref<Entity> entity;
+        bool sought = false;
+        Ref<Entity> entity;  // empty when the path finds nothing
         Vec3 restPosition;
         Quat restRotation;
     };
-    Posed* posed(const std::string& path);
+    Posed* posed(const PoseTrack& track);
+    // Fits the posed entities to the controller's paths; a new controller first puts the old one's at rest.
+    void fitPosed();
 
     std::shared_ptr<const AnimatorController> data_;
-    std::vector<Posed> posed_;
+    std::vector<Posed> posed_;  // by track slot of posedFor_
+    const AnimatorController* posedFor_ = nullptr;
+    bool posedAny_ = false;  // a track has sought its entity
     std::vector<float> params_;
     std::vector<LayerRun> layers_;
 };
