@@ -214,7 +214,9 @@ Animator::Posed* Animator::posed(const PoseTrack& track) {
         log::warning("animation track '" + track.path + "' finds nothing under '" + entity().name() + "'");
         return nullptr;
     }
-    p = {true, e, e->transform().localPosition(), e->transform().localRotation()};
+    p.entity = e;
+    p.restPosition = e->transform().localPosition();
+    p.restRotation = e->transform().localRotation();
     return &p;
 }
 
@@ -225,11 +227,8 @@ void Animator::applyPose() {
         if (state >= 0) tracked = tracked || !data_->layers()[static_cast<std::size_t>(l)].states[static_cast<std::size_t>(state)].tracks.empty();
     }
     if (!tracked && !posedAny_) return;  // nothing was ever posed: leave the transforms be
-    for (Posed& p : posed_)
-        if (p.entity) {
-            p.entity->transform().setLocalPosition(p.restPosition);
-            p.entity->transform().setLocalRotation(p.restRotation);
-        }
+    // Tracks pose from rest, so what they set needs no trip back to rest first; the rest goes back after.
+    const std::uint64_t pose = ++poses_;
     for (int l = 0; l < layerCount(); ++l) {
         const LayerRun& run = layers_[static_cast<std::size_t>(l)];
         if (run.state < 0) continue;
@@ -240,11 +239,19 @@ void Animator::applyPose() {
             if (!p) continue;
             Transform& tr = p->entity->transform();
             const Vec3 v = track.sample(t);
-            if (track.property == PoseTrack::Property::Rotation)
+            if (track.property == PoseTrack::Property::Rotation) {
                 tr.setLocalRotation(p->restRotation * Quat::euler(v));
-            else
+                p->rotationPose = pose;
+            } else {
                 tr.setLocalPosition(p->restPosition + v);
+                p->positionPose = pose;
+            }
         }
+    }
+    for (Posed& p : posed_) {
+        if (!p.entity) continue;
+        if (p.positionPose != pose) p.entity->transform().setLocalPosition(p.restPosition);
+        if (p.rotationPose != pose) p.entity->transform().setLocalRotation(p.restRotation);
     }
 }
 

@@ -2,6 +2,7 @@
 // Runs an animation controller on its entity: parameters, the current state of each layer, transitions,
 // state behaviours, and animation events delivered by name to the entity's components. Advanced by the
 // animation system once per frame on scaled time; switching the component off and on starts it afresh.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -79,6 +80,8 @@ private:
         Ref<Entity> entity;  // empty when the path finds nothing
         Vec3 restPosition;
         Quat restRotation;
+        // The last pose that set its position, its rotation: what this pose leaves alone goes back to rest.
+        std::uint64_t positionPose = 0, rotationPose = 0;
     };
     Posed* posed(const PoseTrack& track);
     // Fits the posed entities to the controller's paths; a new controller first puts the old one's at rest.
@@ -88,6 +91,7 @@ private:
     std::vector<Posed> posed_;  // by track slot of posedFor_
     const AnimatorController* posedFor_ = nullptr;
     bool posedAny_ = false;  // a track has sought its entity
+    std::uint64_t poses_ = 0;  // applyPose calls that posed
     std::vector<float> params_;
     std::vector<LayerRun> layers_;
 };
