@@ -40,6 +40,7 @@ void Animator::onActivate() {
                 auto& copies = layers_[l].behaviours.emplace_back();
                 for (const auto& b : s.behaviours) copies.push_back(b->clone());
             }
+        fitPosed();
     }
     AnimationSystem::of(world()).add(*this);
 }
@@ -191,17 +192,32 @@ void Animator::advance(float deltaTime) {
     applyPose();
 }
 
-Animator::Posed* Animator::posed(const std::string& path) {
+void Animator::fitPosed() {
+    if (posedFor_ == data_.get()) return;
     for (Posed& p : posed_)
-        if (p.path == path) return p.entity ? &p : nullptr;
-    Entity* e = entity().findChild(path);
+        if (p.entity) {
+            p.entity->transform().setLocalPosition(p.restPosition);
+            p.entity->transform().setLocalRotation(p.restRotation);
+        }
+    posed_.assign(data_->trackPaths().size(), {});
+    posedFor_ = data_.get();
+    posedAny_ = false;
+}
+
+Animator::Posed* Animator::posed(const PoseTrack& track) {
+    Posed& p = posed_[static_cast<std::size_t>(track.slot)];
+    if (p.sought) return p.entity ? &p : nullptr;
+    p.sought = true;
+    posedAny_ = true;
+    Entity* e = entity().findChild(track.path);
     if (!e) {
-        log::warning("animation track '" + path + "' finds nothing under '" + entity().name() + "'");
-        posed_.push_back({path, {}, {}, {}});
+        log::warning("animation track '" + track.path + "' finds nothing under '" + entity().name() + "'");
         return nullptr;
     }
-    posed_.push_back({path, e, e->transform().localPosition(), e->transform().localRotation()});
-    return &posed_.back();
+    p.entity = e;
+    p.restPosition = e->transform().localPosition();
+    p.restRotation = e->transform().localRotation();
+    return &p;
 }
 
 void Animator::applyPose() {
@@ -210,27 +226,32 @@ void Animator::applyPose() {
         const int state = layers_[static_cast<std::size_t>(l)].state;
         if (state >= 0) tracked = tracked || !data_->layers()[static_cast<std::size_t>(l)].states[static_cast<std::size_t>(state)].tracks.empty();
     }
-    if (!tracked && posed_.empty()) return;  // nothing was ever posed: leave the transforms be
-    for (Posed& p : posed_)
-        if (p.entity) {
-            p.entity->transform().setLocalPosition(p.restPosition);
-            p.entity->transform().setLocalRotation(p.restRotation);
-        }
+    if (!tracked && !posedAny_) return;  // nothing was ever posed: leave the transforms be
+    // Tracks pose from rest, so what they set needs no trip back to rest first; the rest goes back after.
+    const std::uint64_t pose = ++poses_;
     for (int l = 0; l < layerCount(); ++l) {
         const LayerRun& run = layers_[static_cast<std::size_t>(l)];
         if (run.state < 0) continue;
         const AnimatorState& state = data_->layers()[static_cast<std::size_t>(l)].states[static_cast<std::size_t>(run.state)];
         const float t = state.loop ? std::fmod(run.time, state.length) : std::min(run.time, state.length);
         for (const PoseTrack& track : state.tracks) {
-            Posed* p = posed(track.path);
+            Posed* p = posed(track);
             if (!p) continue;
             Transform& tr = p->entity->transform();
             const Vec3 v = track.sample(t);
-            if (track.property == PoseTrack::Property::Rotation)
+            if (track.property == PoseTrack::Property::Rotation) {
                 tr.setLocalRotation(p->restRotation * Quat::euler(v));
-            else
+                p->rotationPose = pose;
+            } else {
                 tr.setLocalPosition(p->restPosition + v);
+                p->positionPose = pose;
+            }
         }
+    }
+    for (Posed& p : posed_) {
+        if (!p.entity) continue;
+        if (p.positionPose != pose) p.entity->transform().setLocalPosition(p.restPosition);
+        if (p.rotationPose != pose) p.entity->transform().setLocalRotation(p.restRotation);
     }
 }
 

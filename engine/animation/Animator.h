@@ -2,6 +2,7 @@
 // Runs an animation controller on its entity: parameters, the current state of each layer, transitions,
 // state behaviours, and animation events delivered by name to the entity's components. Advanced by the
 // animation system once per frame on scaled time; switching the component off and on starts it afresh.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,17 +73,25 @@ private:
     // Puts every posed entity back at rest, then poses it by the tracks of the states now playing.
     void applyPose();
 
-    // An entity some track has moved, with where it stood before any did.
+    // The entity of one of the controller's track paths, found when a track first poses it, with where it
+    // stood before any track moved it.
     struct Posed {
-        std::string path;
-        Ref<Entity> entity;
+        bool sought = false;
+        Ref<Entity> entity;  // empty when the path finds nothing
         Vec3 restPosition;
         Quat restRotation;
+        // The last pose that set its position, its rotation: what this pose leaves alone goes back to rest.
+        std::uint64_t positionPose = 0, rotationPose = 0;
     };
-    Posed* posed(const std::string& path);
+    Posed* posed(const PoseTrack& track);
+    // Fits the posed entities to the controller's paths; a new controller first puts the old one's at rest.
+    void fitPosed();
 
     std::shared_ptr<const AnimatorController> data_;
-    std::vector<Posed> posed_;
+    std::vector<Posed> posed_;  // by track slot of posedFor_
+    const AnimatorController* posedFor_ = nullptr;
+    bool posedAny_ = false;  // a track has sought its entity
+    std::uint64_t poses_ = 0;  // applyPose calls that posed
     std::vector<float> params_;
     std::vector<LayerRun> layers_;
 };

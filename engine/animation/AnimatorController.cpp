@@ -273,6 +273,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::read(const Json& d
         ctx.fail("a controller needs at least one layer");
     }
     eachElement(doc, "layers", ctx, [&](const Json& l, std::size_t li) { c->readLayer(l, static_cast<int>(li), ctx); });
+    // Animators find a track's entity by its slot, so a playing state compares no paths.
+    for (AnimatorLayer& layer : c->layers_)
+        for (AnimatorState& state : layer.states)
+            for (PoseTrack& track : state.tracks) {
+                const auto known = std::find(c->trackPaths_.begin(), c->trackPaths_.end(), track.path);
+                track.slot = static_cast<int>(known - c->trackPaths_.begin());
+                if (known == c->trackPaths_.end()) c->trackPaths_.push_back(track.path);
+            }
     return c;
 }
 

@@ -52,6 +52,7 @@ struct AnimationEvent {
 
 struct PoseTrack {
     std::string path;  // below the animator's entity
+    int slot = 0;  // the path's index among the controller's distinct track paths
     enum class Property { Rotation, Position } property = Property::Rotation;
     std::vector<std::pair<float, Vec3>> keys;  // by time
 
@@ -101,6 +102,8 @@ public:
     const std::vector<AnimatorLayer>& layers() const { return layers_; }
     int paramIndex(Name name) const;  // -1 when there is none
     int stateIndex(int layer, Name name) const;
+    // Every path some track poses, once each, in the order first met; a track's slot indexes it.
+    const std::vector<std::string>& trackPaths() const { return trackPaths_; }
 
 private:
     void readLayer(const nlohmann::json& l, int layerIndex, ReadContext& ctx);
@@ -109,6 +112,7 @@ private:
     std::vector<AnimatorParam> params_;
     std::unordered_map<Name, int> paramIndex_;
     std::vector<AnimatorLayer> layers_;
+    std::vector<std::string> trackPaths_;
 };
 
 }  // namespace engine

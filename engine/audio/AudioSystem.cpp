@@ -54,21 +54,32 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<RecordingAudioBackend>();
 }
 
-Voice AudioSystem::snapshot(const AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot) const {
+AudioSystem::Live AudioSystem::live(const AudioSource& source, float volumeScale) const {
     const MixerGroup bus = group(source.outputGroup);
+    Live l;
+    l.volume = std::clamp(source.volume, 0.0f, 1.0f) * std::max(volumeScale, 0.0f) * std::clamp(bus.volume, 0.0f, 1.0f);
+    l.pitch = source.pitch;
+    l.mute = source.mute || bus.mute;
+    l.spatialBlend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
+    l.position = source.transform().position();
+    return l;
+}
+
+Voice AudioSystem::snapshot(const AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot) const {
+    const Live l = live(source, volumeScale);
     Voice v;
     v.clip = clip;
     v.entity = source.entity().name();
-    v.volume = std::clamp(source.volume, 0.0f, 1.0f) * std::max(volumeScale, 0.0f) * std::clamp(bus.volume, 0.0f, 1.0f);
-    v.pitch = source.pitch;
+    v.volume = l.volume;
+    v.pitch = l.pitch;
     v.loop = !oneShot && source.loop;
-    v.mute = source.mute || bus.mute;
+    v.mute = l.mute;
     v.oneShot = oneShot;
-    v.spatialBlend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
+    v.spatialBlend = l.spatialBlend;
     v.minDistance = source.minDistance;
     v.maxDistance = source.maxDistance;
     v.outputGroup = source.outputGroup;
-    v.position = source.transform().position();
+    v.position = l.position;
     return v;
 }
 
@@ -130,11 +141,13 @@ void AudioSystem::endFrame(World& world) {
             backend_->stop(s.voice.id);
             return true;
         }
-        Voice next = snapshot(*source, s.voice.clip, s.volumeScale, s.voice.oneShot);
-        next.id = s.voice.id;
-        next.startTime = s.voice.startTime;
-        if (next.volume != s.voice.volume || next.mute != s.voice.mute || next.pitch != s.voice.pitch ||
-            next.position != s.voice.position || next.spatialBlend != s.voice.spatialBlend) {
+        // A voice whose source changed nothing it follows keeps its snapshot.
+        const Live following = live(*source, s.volumeScale);
+        if (following.volume != s.voice.volume || following.mute != s.voice.mute || following.pitch != s.voice.pitch ||
+            following.position != s.voice.position || following.spatialBlend != s.voice.spatialBlend) {
+            Voice next = snapshot(*source, s.voice.clip, s.volumeScale, s.voice.oneShot);
+            next.id = s.voice.id;
+            next.startTime = s.voice.startTime;
             s.voice = std::move(next);
             backend_->update(s.voice);
         }

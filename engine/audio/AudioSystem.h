@@ -56,6 +56,14 @@ private:
         double endsAt = 0;  // real time; never for loops
     };
     Voice snapshot(const AudioSource& source, const AudioClipRef& clip, float volumeScale, bool oneShot) const;
+    // What of a voice follows its source while it plays, apart from the rest of the snapshot: checked for
+    // every voice every frame, so it copies nothing.
+    struct Live {
+        float volume = 0, pitch = 1, spatialBlend = 0;
+        bool mute = false;
+        Vec3 position;
+    };
+    Live live(const AudioSource& source, float volumeScale) const;
     static double endOf(const Voice& v, double now);
 
     World& world_;

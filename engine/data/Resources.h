@@ -56,16 +56,16 @@ public:
     // is made once; a null object records content that could not be used.
     template <class T>
     bool isCached(std::string_view name) const {
-        return objects_.count(objectKey(typeid(T), name)) > 0;
+        return objects_.count(ObjectLookup{typeid(T), name}) > 0;
     }
     template <class T>
     std::shared_ptr<const T> cached(std::string_view name) const {
-        auto it = objects_.find(objectKey(typeid(T), name));
+        auto it = objects_.find(ObjectLookup{typeid(T), name});
         return it == objects_.end() ? nullptr : std::static_pointer_cast<const T>(it->second);
     }
     template <class T>
     void cache(std::string_view name, std::shared_ptr<const T> object) {
-        objects_[objectKey(typeid(T), name)] = std::move(object);
+        objects_.insert_or_assign(ObjectKey{typeid(T), std::string(name)}, std::move(object));
     }
 
     // Content given as text (tests, tools). Replaces an entry of the same name.
@@ -89,8 +89,25 @@ private:
     std::filesystem::path contentDir_;
     std::vector<std::string> buildList_;
     Table templates_, scenes_, assets_, controllers_, sounds_;
-    static std::string objectKey(std::type_index type, std::string_view name) { return type.name() + std::string(":") + std::string(name); }
-    std::map<std::string, std::shared_ptr<const void>> objects_;
+    // Looked up by type and name as they are, so finding a kept object (every spawn of a unit asks for its
+    // animation controller) builds no key.
+    struct ObjectKey {
+        std::type_index type;
+        std::string name;
+    };
+    struct ObjectLookup {
+        std::type_index type;
+        std::string_view name;
+    };
+    struct ObjectOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.type != b.type) return a.type < b.type;
+            return std::string_view(a.name) < std::string_view(b.name);
+        }
+    };
+    std::map<ObjectKey, std::shared_ptr<const void>, ObjectOrder> objects_;
     struct CachedAsset {
         std::type_index type;
         std::shared_ptr<void> object;

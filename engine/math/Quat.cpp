@@ -70,8 +70,18 @@ Quat Quat::angleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+namespace {
+// angleAxis about an axis of length 1, which normalising would leave exactly as it is.
+Quat aboutUnitAxis(float degrees, Vec3 unit) {
+    const float half = degrees * mathf::deg2rad * 0.5f;
+    const float s = std::sin(half);
+    return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
+}
+}  // namespace
+
+// Animation poses call this for every rotation track every frame.
 Quat Quat::euler(Vec3 d) {
-    return angleAxis(d.y, Vec3::up()) * angleAxis(d.x, Vec3::right()) * angleAxis(d.z, Vec3::forward());
+    return aboutUnitAxis(d.y, Vec3::up()) * aboutUnitAxis(d.x, Vec3::right()) * aboutUnitAxis(d.z, Vec3::forward());
 }
 
 Vec3 Quat::eulerAngles() const {

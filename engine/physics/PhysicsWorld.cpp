@@ -528,11 +528,16 @@ bool PhysicsWorld::checkCapsule(Vec3 p0, Vec3 p1, float radius, LayerMask mask) 
 }
 
 std::vector<Collider*> PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask) {
-    btBoxShape box(toBt(halfExtents));
     std::vector<Collider*> out;
+    overlapBox(center, halfExtents, rotation, mask, out);
+    return out;
+}
+
+void PhysicsWorld::overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, std::vector<Collider*>& out) {
+    btBoxShape box(toBt(halfExtents));
+    out.clear();
     bool any = false;
     impl_->query(box, btTransform(toBt(rotation), toBt(center)), mask, &out, any);
-    return out;
 }
 
 bool PhysicsWorld::checkBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask) {

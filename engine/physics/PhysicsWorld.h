@@ -44,6 +44,8 @@ public:
     std::vector<Collider*> overlapCapsule(Vec3 p0, Vec3 p1, float radius, LayerMask mask);
     bool checkCapsule(Vec3 p0, Vec3 p1, float radius, LayerMask mask);
     std::vector<Collider*> overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask);
+    // The same into `out`, emptied first: a caller asking every frame keeps one list and its capacity.
+    void overlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask, std::vector<Collider*>& out);
     bool checkBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask);
     bool checkSphere(Vec3 center, float radius, LayerMask mask);

@@ -62,6 +62,7 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file, Options options
 PrefStore::OpenResult PrefStore::tryOpen(const fs::path& file, std::string& error) {
     close();
     values_.clear();
+    ++revision_;
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto result = [&](OpenResult r, std::string what) {
         error = std::move(what);

@@ -95,6 +95,9 @@ public:
     // Whether changes are in memory that the file does not hold yet.
     bool hasPending() const { return !pending_.changes_.empty() || pending_.clearAll_; }
 
+    // Moves on with every change to the values: what a reader saw stays true while it stands still.
+    std::uint64_t revision() const { return revision_; }
+
     // Every key with its value as stored, sorted by key.
     const std::map<std::string, PrefValue, std::less<>>& entries() const { return values_; }
     // The file behind the store; empty when it lives in memory only.
@@ -126,6 +129,7 @@ private:
     Options options_;
     std::filesystem::path file_;
     std::map<std::string, PrefValue, std::less<>> values_;
+    std::uint64_t revision_ = 0;
     Batch pending_;
     Saving saving_ = Saving::Works;
 };

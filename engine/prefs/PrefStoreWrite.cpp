@@ -123,6 +123,7 @@ int PrefStore::apply(const Batch& changes) {
 
 // Where every write takes effect, committed or waiting, so the trace sees each change once and in order.
 void PrefStore::applyToMemory(const Batch& changes) {
+    ++revision_;
     if (changes.clearAll_) {
         if (trace::isOpen())
             for (const auto& entry : values_) trace::event("pref", {{"key", entry.first}, {"value", nullptr}});

@@ -254,9 +254,13 @@ void World::refreshActivity(Entity& e) {
             deactivate(*e.components_[i]);
         }
     }
-    const std::vector<Ref<Entity>> children(e.children_.begin(), e.children_.end());
-    for (const Ref<Entity>& ref : children)
-        if (Entity* child = ref.get(); child && child->parent_ == &e) refreshActivity(*child);
+    // Hooks may move or destroy children meanwhile: walk a copy, by index, as the stack may grow under us.
+    const std::size_t base = childStack_.size();
+    childStack_.insert(childStack_.end(), e.children_.begin(), e.children_.end());
+    const std::size_t end = childStack_.size();
+    for (std::size_t i = base; i < end; ++i)
+        if (Entity* child = childStack_[i].get(); child && child->parent_ == &e) refreshActivity(*child);
+    childStack_.resize(base);
 }
 
 void World::activate(Component& c) {

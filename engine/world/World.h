@@ -213,6 +213,9 @@ private:
     std::vector<Ref<Component>> spareComponents_;
     std::vector<Ref<Entity>> spareEntityRefs_;
     std::vector<Entity*> spareEntities_;
+    // The children refreshActivity walks, a stack of them: each call pushes the entity's children and pops
+    // them when done, so nested and re-entered calls share it and a steady game asks no heap for it.
+    std::vector<Ref<Entity>> childStack_;
 
     // The component methods running as messages right now, innermost last.
     bool handling(const Component& c, Name method) const;

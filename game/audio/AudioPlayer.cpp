@@ -66,10 +66,14 @@ void AudioPlayer::onCreate() {
     followSettings();
 }
 
-// Every frame, so a setting changed anywhere reaches the sounds already playing by the frame's end.
-void AudioPlayer::onFrame() { followSettings(); }
+// Every frame, so a setting changed anywhere reaches the sounds already playing by the frame's end; the
+// settings only change through the store, so an unchanged store leaves nothing to follow.
+void AudioPlayer::onFrame() {
+    if (world().prefs().revision() != settingsRead_) followSettings();
+}
 
 void AudioPlayer::followSettings() {
+    settingsRead_ = world().prefs().revision();
     sfxVolume = keys::readFloat(world().prefs(), keys::sound_value);
     applyAudioSettings(world().prefs(), engine::AudioSystem::of(world()));
 }

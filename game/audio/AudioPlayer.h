@@ -4,6 +4,7 @@
 // clip ends; music plays on a new "Music" entity. Effects go to the "SFX" mixer group and music to the
 // "Music" one, which the player keeps at the stored mutes and volumes: heard effect volume = item volume
 // x "sound_value", music = item volume x the settings asset's music volume x "music_value".
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ public:
 
 private:
     void followSettings();
+    std::uint64_t settingsRead_ = 0;  // the store's revision followSettings last read
     // A variant of the item's clips, or nothing for an item without clips (a content error, logged).
     engine::AudioClipRef pickVariant(const AudioItem& item) const;
 };

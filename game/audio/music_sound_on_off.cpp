@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/data/Reflect.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/world/World.h"
 #include "game/audio/AudioPrefs.h"
 
@@ -16,6 +17,21 @@ void music_sound_on_off::reflect(engine::TypeBuilder<music_sound_on_off>& t) {
 void music_sound_on_off::follow() {
     if (auto* source = getComponent<engine::AudioSource>())
         source->mute = isMusic ? musicMuted(world().prefs()) : soundMuted(world().prefs());
+}
+
+// Every frame, so the source keeps to the switch whoever else changes it; the switch itself is read again
+// only when the store has changed.
+void music_sound_on_off::onFrame() {
+    auto* source = getComponent<engine::AudioSource>();
+    if (!source) return;
+    const engine::PrefStore& prefs = world().prefs();
+    if (!mutedRead_ || mutedRevision_ != prefs.revision() || mutedIsMusic_ != isMusic) {
+        muted_ = isMusic ? musicMuted(prefs) : soundMuted(prefs);
+        mutedRead_ = true;
+        mutedRevision_ = prefs.revision();
+        mutedIsMusic_ = isMusic;
+    }
+    source->mute = muted_;
 }
 
 void music_sound_on_off::stop_ingame_play_vic() {

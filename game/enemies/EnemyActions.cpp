@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Borrowed.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resets.h"
@@ -255,8 +256,9 @@ void EnemyActions::CheckForHit() {
     if (!lastAttack || isDead) return;
     const DamageObject attack = *lastAttack;  // a receiver's reaction must not change the record being dealt
     const engine::Bounds box = attack.hitBox(transform().position(), currentDirection, hitZRange);
-    for (engine::Collider* shape :
-         engine::PhysicsWorld::of(world()).overlapBox(box.center, box.extents, engine::Quat::identity(), HitLayerMask)) {
+    engine::Borrowed<engine::Collider*> shapes(spareHitShapes_);
+    engine::PhysicsWorld::of(world()).overlapBox(box.center, box.extents, engine::Quat::identity(), HitLayerMask, *shapes);
+    for (engine::Collider* shape : *shapes) {
         for (const auto& c : shape->entity().components()) {
             auto* receiver = dynamic_cast<IDamagable<DamageObject>*>(c.get());
             if (!receiver || receiver == this) continue;

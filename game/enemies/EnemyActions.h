@@ -20,6 +20,7 @@
 
 namespace engine {
 class CapsuleCollider;
+class Collider;
 class Entity;
 class Rigidbody;
 template <class T>
@@ -161,6 +162,7 @@ private:
     // falling forever must not leave the enemy out of the fight.
     static constexpr float maxKnockdownStageWait = 3.0f;
     bool attackListReported_ = false;
+    std::vector<engine::Collider*> spareHitShapes_;  // lent to each hit test, so a steady fight asks no heap
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/core/UnitTypes.h"
 
 namespace engine {
+class Collider;
 class Entity;
 class Rigidbody;
 template <class T>
@@ -168,6 +169,7 @@ private:
     engine::Sequence restartLevel();
     engine::Sequence loseLevelLater();
     bool loggedEmptySwordAttack_ = false;
+    std::vector<engine::Collider*> spareHitShapes_;  // lent to each hit test, so a steady fight asks no heap
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // hand the current attack record to whatever the move's hit box finds.
 #include <algorithm>
 
+#include "engine/core/Borrowed.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
@@ -183,15 +184,15 @@ void PlayerCombat::CheckForHit() {
     // entity; the impact frame of its clip adds none.
     if (stop_Hitting || isDead || !lastAttack || state() == UNITSTATE::JUMPKICK) return;
     const engine::Bounds box = lastAttack->hitBox(transform().position(), lastAttackDirection, hitZRange);
-    const std::vector<engine::Collider*> shapes =
-        engine::PhysicsWorld::of(world()).overlapBox(box.center, box.extents, engine::Quat::identity(), HitLayerMask);
-    for (engine::Collider* shape : shapes)
+    engine::Borrowed<engine::Collider*> shapes(spareHitShapes_);
+    engine::PhysicsWorld::of(world()).overlapBox(box.center, box.extents, engine::Quat::identity(), HitLayerMask, *shapes);
+    for (engine::Collider* shape : *shapes)
         if (IDamagable<DamageObject>* receiver = damageReceiver(shape->entity())) {
             receiver->Hit(*lastAttack);
             targetHit = true;
         }
     // Scenery on the hit layers without a receiver leaves the last result standing.
-    if (shapes.empty()) targetHit = false;
+    if (shapes->empty()) targetHit = false;
     // TODO(Weapon): a weapon swing that hit something tells the current weapon.
 }
 
@@ -202,8 +203,9 @@ engine::Sequence PlayerCombat::JumpKickInProgress() {
     while (state() == UNITSTATE::JUMPKICK && !isDead) {
         if (lastAttack) {
             const engine::Bounds box = lastAttack->hitBox(transform().position(), currentDirection, hitZRange);
-            for (engine::Collider* shape : engine::PhysicsWorld::of(world()).overlapBox(
-                     box.center, box.extents, engine::Quat::identity(), HitLayerMask)) {
+            engine::Borrowed<engine::Collider*> shapes(spareHitShapes_);
+            engine::PhysicsWorld::of(world()).overlapBox(box.center, box.extents, engine::Quat::identity(), HitLayerMask, *shapes);
+            for (engine::Collider* shape : *shapes) {
                 engine::Entity& target = shape->entity();
                 const bool seen = std::any_of(alreadyHit.begin(), alreadyHit.end(),
                                               [&](const engine::Ref<engine::Entity>& e) { return e.get() == &target; });

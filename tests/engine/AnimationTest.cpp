@@ -235,6 +235,34 @@ TEST_F(AnimationTest, StatesPoseTheEntitiesBelowAndLeaveThemAtRestAfterwards) {
     EXPECT_NEAR(fist->transform().localPosition().z, 0.0f, 1e-6);
 }
 
+// States and layers name the same entities in different orders: each track poses the entity of its own
+// path, and every entity posed once goes back to rest when nothing poses it.
+TEST_F(AnimationTest, TracksSharingPathsAcrossStatesAndLayersPoseTheirOwnEntities) {
+    resources().addController("Limbs", R"({"parameters": [{"name": "Kick", "type": "trigger"}],
+      "layers": [{"default": "Punch", "states": [
+        {"name": "Punch", "length": 1, "loop": true, "tracks": [
+          {"path": "Arm", "property": "position", "keys": [[0, [1, 0, 0]]]},
+          {"path": "Leg", "property": "position", "keys": [[0, [0, 2, 0]]]}]},
+        {"name": "Kick", "length": 1, "loop": true, "tracks": [
+          {"path": "Leg", "property": "position", "keys": [[0, [0, 0, 3]]]}]}],
+        "transitions": [{"from": "Punch", "to": "Kick", "conditions": [{"param": "Kick"}]}]},
+       {"name": "Upper", "default": "Nod", "states": [
+        {"name": "Nod", "length": 1, "loop": true, "tracks": [
+          {"path": "Head", "property": "position", "keys": [[0, [0, 0, 4]]]}]}]}]})");
+    loadScene("s", R"({"entities": [{"name": "unit", "components": [{"type": "Animator", "fields": {"controller": "Limbs"}}],
+        "children": [{"name": "Head", "position": [0, 9, 0]}, {"name": "Leg"}, {"name": "Arm"}]}]})");
+    auto at = [&](const char* path) { return world().find(std::string("unit/") + path)->transform().localPosition(); };
+    step(2);
+    EXPECT_EQ(at("Arm"), (engine::Vec3{1, 0, 0}));
+    EXPECT_EQ(at("Leg"), (engine::Vec3{0, 2, 0}));
+    EXPECT_EQ(at("Head"), (engine::Vec3{0, 9, 4}));
+    world().find("unit")->getComponent<Animator>()->setTrigger(Name("Kick"));
+    step(2);
+    EXPECT_EQ(at("Arm"), (engine::Vec3{0, 0, 0})) << "back at rest";
+    EXPECT_EQ(at("Leg"), (engine::Vec3{0, 0, 3}));
+    EXPECT_EQ(at("Head"), (engine::Vec3{0, 9, 4}));
+}
+
 TEST_F(AnimationTest, AnimatorWithABrokenControllerStaysIdle) {
     resources().addController("Broken", R"({"layers": []})");
     Animator& a = unit();

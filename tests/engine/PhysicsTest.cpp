@@ -190,6 +190,12 @@ TEST_F(PhysicsTest, BoxOverlapReportsEachColliderOnce) {
     EXPECT_TRUE(rotated.empty());
     const auto along = physics().overlapBox({10, 0, 2}, {0.2f, 0.2f, 1.6f}, Quat::identity(), LayerMask::all());
     EXPECT_EQ(along.size(), 1u);
+    // Into a kept list, what the last query found replaces what an earlier one left there.
+    std::vector<engine::Collider*> kept;
+    physics().overlapBox({0.5f, 0, 0}, {1, 1, 1}, Quat::identity(), LayerMask::of(Layers::Enemy), kept);
+    EXPECT_EQ(kept, hits);
+    physics().overlapBox({10, 0, 2}, {0.2f, 0.2f, 1.6f}, Quat::identity(), LayerMask::all(), kept);
+    EXPECT_EQ(kept, along);
     // Both shapes of the two-shape body contain the origin: each is reported, once.
     const auto inBody = physics().overlapSphere({0, 0, 0}, 0.1f, LayerMask::all());
     ASSERT_EQ(inBody.size(), 2u);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -332,6 +333,27 @@ TEST_F(PrefStoreTest, ABatchCommitsEveryChangeTogether) {
     EXPECT_EQ(reopened->getInt("total_coins"), 200);
     EXPECT_EQ(reopened->getInt("weapons_unlocked_3"), 1);
     EXPECT_EQ(reopened->getInt("current_weapon"), 3);
+}
+
+// Readers that keep what they read know by the revision whether the values may have changed since.
+TEST_F(PrefStoreTest, TheRevisionMovesOnWithEveryChangeAndStandsStillForReads) {
+    auto store = PrefStore::open(file());
+    std::uint64_t seen = store->revision();
+    const auto movedOn = [&] {
+        const std::uint64_t before = std::exchange(seen, store->revision());
+        return before != seen;
+    };
+    store->setFloat("sound_value", 0.5f);
+    EXPECT_TRUE(movedOn()) << "a set";
+    EXPECT_FLOAT_EQ(store->getFloat("sound_value"), 0.5f);
+    EXPECT_TRUE(store->hasKey("sound_value"));
+    EXPECT_FALSE(movedOn()) << "reads";
+    store->write([](PrefStore::Batch& b) { b.setString("Music", "yes"); b.setInt("total_coins", 3); });
+    EXPECT_TRUE(movedOn()) << "a batch";
+    store->deleteKey("Music");
+    EXPECT_TRUE(movedOn()) << "a delete";
+    store->deleteAll();
+    EXPECT_TRUE(movedOn()) << "deleting all";
 }
 
 // The trace sees every write that took effect, once and in order: while the lock is held, when the change
