@@ -59,7 +59,10 @@ void addLevel(engine::World& world, nlohmann::json& report) {
     const auto* data = world.findComponent<game::game_data>(true);
     report["level"] = data ? nlohmann::json(data->level_no) : nlohmann::json(nullptr);
     const auto* waves = world.findComponent<game::EnemyWaveSystem>();
-    report["wave"] = waves ? nlohmann::json{{"index", waves->currentWave}, {"count", waves->chunksOfLevel()}} : nlohmann::json(nullptr);
+    report["wave"] = waves ? nlohmann::json{{"index", waves->currentWave},
+                                            {"count", waves->chunksOfLevel()},
+                                            {"MaxAttackers", waves->MaxAttackers}}
+                           : nlohmann::json(nullptr);
     report["kills"] = game::GameManager::total_enemies_killed;
     const auto* manager = world.findComponent<game::GameManager>();
     const std::optional<bool> outcome = manager ? manager->outcome() : std::nullopt;
