@@ -45,6 +45,10 @@ void EnemyActions::stopReactions() {
     cancelInvokes();
     stopAllSequences();
     if (animator) animator->stopAllSequences();
+    // A Ready earlier in this frame (the decision loop runs before blows land) left its "Idle" trigger for
+    // the animator: taken after the reaction's own, it would cut the reaction's clip short, and a block,
+    // which ends only with its clip's Ready event, would never end.
+    if (animator && animator->animator) animator->animator->resetTrigger(en::params::Idle);
 }
 
 void EnemyActions::Hit(const DamageObject& d) {
