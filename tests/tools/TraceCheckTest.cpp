@@ -137,18 +137,23 @@ TEST(TraceCheckTest, OneReportForEachStretchOverTheSlotsAndOneSlotWithoutAWaveSy
 
 TEST(TraceCheckTest, AUnitHeldInAStateLongerThanItsContentAllowsIsStuck) {
     struct Case {
+        const char* unit;  // "A" is an enemy, "Player1" the player
         const char* state;
         int frames;  // how long it is held, at 60 a second
         bool stuck;
     };
     const Case cases[] = {
-        {"IDLE", 6000, false},         {"WALK", 6000, false},   {"PUNCH", 60, false},   {"ATTACK", 150, true},
-        {"HIT", 60, false},            {"HIT", 150, true},      {"KNOCKDOWN", 300, false}, {"KNOCKDOWN", 600, true},
-        {"KNOCKDOWNGROUNDED", 180, false}, {"KNOCKDOWNGROUNDED", 300, true}, {"STANDUP", 200, true},
+        {"A", "IDLE", 6000, false},           {"A", "WALK", 6000, false},          {"A", "PUNCH", 60, false},
+        {"A", "ATTACK", 150, true},           {"A", "HIT", 60, false},             {"A", "HIT", 150, true},
+        {"A", "KNOCKDOWN", 150, false},       {"A", "KNOCKDOWN", 200, true},       {"Player1", "KNOCKDOWN", 200, false},
+        {"Player1", "KNOCKDOWN", 240, true},  {"A", "KNOCKDOWNGROUNDED", 180, false}, {"A", "KNOCKDOWNGROUNDED", 300, true},
+        {"A", "STANDUP", 200, true},          {"A", "DEFEND", 300, true},          {"Player1", "DEFEND", 6000, false},
     };
     for (const Case& c : cases) {
-        const std::string trace = lines({spawn(1, "A"), state(10, "A", c.state), state(10 + c.frames, "A", "IDLE"), death(7000, "A"), won(7001)});
-        EXPECT_EQ(violations(trace, reportOf(1, "won", 7001 / 60.0)).size(), c.stuck ? 1u : 0u) << c.state << " " << c.frames;
+        const std::string trace = lines({spawn(1, "A"), state(10, c.unit, c.state), state(10 + c.frames, c.unit, "IDLE"),
+                                         death(7000, "A"), won(7001)});
+        EXPECT_EQ(violations(trace, reportOf(1, "won", 7001 / 60.0)).size(), c.stuck ? 1u : 0u)
+            << c.unit << " " << c.state << " " << c.frames;
     }
     // A state still held when the run ends counts up to the report's time; the dead are left as they fell.
     const std::string open = lines({state(10, "Player1", "KNOCKDOWNGROUNDED"), state(10, "B", "KICK"), death(20, "B")});

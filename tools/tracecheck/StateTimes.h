@@ -4,6 +4,7 @@
 // from its first state line to its death or the end of its entity.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,9 @@
 
 namespace tracecheck {
 
-// The longest a unit may stay in a state, in seconds of game time; none for the states a unit may hold
-// as long as the fight lets it (standing, walking, dead).
-std::optional<double> stateLimit(std::string_view state);
+// The longest an enemy or the player may stay in a state, in seconds of game time; none for the states a
+// unit may hold as long as the fight lets it (standing, walking, dead, the player's guard).
+std::optional<double> stateLimit(std::string_view state, bool enemy);
 
 class StateTimes {
 public:
@@ -32,6 +33,7 @@ private:
     void leave(const std::string& unit, const Held& held, double now, std::vector<Violation>& out) const;
 
     std::map<std::string, Held> units_;
+    std::set<std::string> enemies_;  // the units that started as enemies (a spawn line); the rest are players
 };
 
 }  // namespace tracecheck
