@@ -63,10 +63,14 @@ void addLevel(engine::World& world, nlohmann::json& report) {
     // A level the random-point spawner plays counts that spawner's waves.
     const auto* spawner = world.findComponent<game::enemy_spawner>();
     const auto* waves = world.findComponent<game::EnemyWaveSystem>();
+    // The engage slots come from the wave system whichever spawner plays the level.
+    const int slots = waves ? waves->MaxAttackers : 1;
     if (spawner && spawner->max_waves > 0)
-        report["wave"] = {{"index", spawner->current_wave}, {"count", spawner->max_waves}};
+        report["wave"] = {{"index", spawner->current_wave}, {"count", spawner->max_waves}, {"MaxAttackers", slots}};
+    else if (waves)
+        report["wave"] = {{"index", waves->currentWave}, {"count", waves->chunksOfLevel()}, {"MaxAttackers", slots}};
     else
-        report["wave"] = waves ? nlohmann::json{{"index", waves->currentWave}, {"count", waves->chunksOfLevel()}} : nlohmann::json(nullptr);
+        report["wave"] = nullptr;
     report["kills"] = game::GameManager::total_enemies_killed;
     const auto* manager = world.findComponent<game::GameManager>();
     const std::optional<bool> outcome = manager ? manager->outcome() : std::nullopt;

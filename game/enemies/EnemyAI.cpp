@@ -169,7 +169,7 @@ void EnemyAI::Death() {
     GlobalAudioPlayer::PlaySFXAtPosition(en::sounds::EnemyDeath, transform().position());
     // TODO(BeamOut): the flicker asks a beam controller on the graphics to beam out; none exists yet.
     if (animator) animator->FlickerSequence(2.0f);
-    enemyState = UNITSTATE::DEATH;
+    setEnemyState(UNITSTATE::DEATH);
     invoke(messages::destroy_me, 2.0f);
     engine::trace::event("death", {{"unit", entity().name()}});
     DestroyUnit(my_spawn_marker.get());

@@ -166,10 +166,16 @@ void EnemyActions::Move(Vec3 vector, float speed) {
 
 // ---- actions ----
 
+void EnemyActions::setEnemyState(UNITSTATE state) {
+    if (state == enemyState) return;
+    enemyState = state;
+    engine::trace::event("state", {{"unit", entity().name()}, {"state", unitStateName(state)}});
+}
+
 void EnemyActions::Ready() {
     // The dead stay as they fell: a late timer or animation event must not stand the body up or stop its fall.
     if (isDead) return;
-    enemyState = UNITSTATE::IDLE;
+    setEnemyState(UNITSTATE::IDLE);
     if (animator) {
         animator->SetAnimatorTrigger(enemy_names::params::Idle);
         animator->SetAnimatorFloat(params::MovementSpeed, 0);
@@ -204,7 +210,7 @@ void EnemyActions::stopWalking() {
 
 void EnemyActions::WalkTo(float proximityRange, float movementMargin) {
     LookAtTarget(target.get());
-    enemyState = UNITSTATE::WALK;
+    setEnemyState(UNITSTATE::WALK);
     if (!target) return stopWalking();
     const float z = enemyTactic == ENEMYTACTIC::ENGAGE ? std::clamp(ZSpread, 0.0f, attackRangeDistance) : ZSpread;
     const Vec3 d = target->transform().position() - (transform().position() + Vec3{0, 0, z});
@@ -230,7 +236,7 @@ void EnemyActions::ATTACK() {
         attackListReported_ = true;
         return;
     }
-    enemyState = UNITSTATE::ATTACK;
+    setEnemyState(UNITSTATE::ATTACK);
     Move({}, 0);
     LookAtTarget(target.get());
     TurnToDir(currentDirection);

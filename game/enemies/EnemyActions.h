@@ -121,6 +121,9 @@ public:
     void OnStart();
     std::string GetRandomName();
 
+    // Every change of `enemyState` goes through here, so the trace shows it as it shows the player's.
+    void setEnemyState(UNITSTATE state);
+
     // Actions.
     void Ready();
     void Move(engine::Vec3 vector, float speed);

@@ -45,6 +45,10 @@ void EnemyActions::stopReactions() {
     cancelInvokes();
     stopAllSequences();
     if (animator) animator->stopAllSequences();
+    // A Ready earlier in this frame (the decision loop runs before blows land) left its "Idle" trigger for
+    // the animator: taken after the reaction's own, it would cut the reaction's clip short, and a block,
+    // which ends only with its clip's Ready event, would never end.
+    if (animator && animator->animator) animator->animator->resetTrigger(en::params::Idle);
 }
 
 void EnemyActions::Hit(const DamageObject& d) {
@@ -79,7 +83,7 @@ void EnemyActions::Hit(const DamageObject& d) {
 
     if (lying) {
         stopAllSequences();
-        enemyState = UNITSTATE::GROUNDHIT;
+        setEnemyState(UNITSTATE::GROUNDHIT);
         startSequence(GroundHit());
         return traceHit(d, entity(), "hit", health);
     }
@@ -90,7 +94,7 @@ void EnemyActions::Hit(const DamageObject& d) {
         return traceHit(d, entity(), "knockdown", health);
     }
     if (animator) animator->SetAnimatorTrigger(engine::Random::range(1, 3) == 1 ? en::params::Hit1 : en::params::Hit2);
-    enemyState = UNITSTATE::HIT;
+    setEnemyState(UNITSTATE::HIT);
     LookAtTarget(d.inflictor.get());
     if (enemyTactic != ENEMYTACTIC::ENGAGE) EnemyManager::setAgressive(&entity());
     invoke(messages::Ready, hitRecoveryTime);
@@ -98,7 +102,7 @@ void EnemyActions::Hit(const DamageObject& d) {
 }
 
 void EnemyActions::Defend() {
-    enemyState = UNITSTATE::DEFEND;
+    setEnemyState(UNITSTATE::DEFEND);
     if (animator) {
         animator->ShowDefendEffect();
         animator->SetAnimatorTrigger(en::params::Defend);
@@ -110,7 +114,7 @@ void EnemyActions::Defend() {
 void EnemyActions::ShowHitEffectAtPosition(Vec3 pos) { world().spawn(en::HitEffect, pos, engine::Quat::identity()); }
 
 engine::Sequence EnemyActions::KnockDownSequence(engine::Ref<engine::Entity> inflictor) {
-    enemyState = UNITSTATE::KNOCKDOWN;
+    setEnemyState(UNITSTATE::KNOCKDOWN);
     co_await engine::next_physics_step();
 
     const DIRECTION dir = inflictor ? facingTowards(*inflictor, entity()) : DIRECTION::Left;
@@ -138,7 +142,7 @@ engine::Sequence EnemyActions::KnockDownSequence(engine::Ref<engine::Entity> inf
         animator->SetAnimatorFloat(params::MovementSpeed, 0);
         animator->ShowDustEffectLand();
     }
-    enemyState = UNITSTATE::KNOCKDOWNGROUNDED;
+    setEnemyState(UNITSTATE::KNOCKDOWNGROUNDED);
     Move({}, 0);
     CamShake::shakeMain(world(), 0.3f);
     if (animator) animator->ShowDustEffectLand();
@@ -154,7 +158,7 @@ engine::Sequence EnemyActions::KnockDownSequence(engine::Ref<engine::Entity> inf
     Move({}, 0);
     co_await engine::wait_seconds(KnockdownTimeout);
 
-    enemyState = UNITSTATE::STANDUP;
+    setEnemyState(UNITSTATE::STANDUP);
     if (animator) animator->SetAnimatorTrigger(en::params::StandUp);
     invoke(messages::Ready, standUpTime);
 }

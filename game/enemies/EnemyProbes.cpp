@@ -9,9 +9,12 @@ using engine::Vec3;
 
 bool EnemyActions::IsGrounded() {
     if (!capsule) return isGrounded = false;
+    // The probe is half as wide as the body and reaches as deep below the feet: a wall the body is pressed
+    // against is no ground, or a knockdown's launch would go on pushing the body up the wall and over it.
     const engine::Bounds bounds = capsule->bounds();
-    const Vec3 bottom = bounds.center - Vec3{0, bounds.extents.y - 0.1f, 0};
-    isGrounded = engine::PhysicsWorld::of(world()).checkCapsule(bounds.center, bottom, capsule->radius, CollisionLayer);
+    const float radius = capsule->radius * 0.5f;
+    const Vec3 bottom = bounds.center - Vec3{0, bounds.extents.y - 0.1f + (capsule->radius - radius), 0};
+    isGrounded = engine::PhysicsWorld::of(world()).checkCapsule(bounds.center, bottom, radius, CollisionLayer);
     return isGrounded;
 }
 

@@ -51,10 +51,7 @@ TEST_F(TraceTest, ALevelRunTracesItsFirstRunValuesSceneAndThePlayersStatesInFram
         lastFrame = frame;
         if (e["event"] == "pref" && scenes.empty()) firstRun[e["key"].get<std::string>()] = e["value"];
         if (e["event"] == "scene") scenes.push_back(e["name"]);
-        if (e["event"] == "state") {
-            EXPECT_EQ(e["unit"], "Player1") << e;
-            states.push_back(e["state"]);
-        }
+        if (e["event"] == "state" && e["unit"] == "Player1") states.push_back(e["state"]);
     }
     // The values a fresh data folder starts with, written before the level is loaded.
     const json expected = {{"level_start_count", 1},         {"consent", -1},         {"which_country", ""},
