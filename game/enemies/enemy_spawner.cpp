@@ -78,8 +78,9 @@ void enemy_spawner::onFrame() {
         wave_names::traceWave(current_wave, "complete");
         current_wave += 1;
         can_gen_enemies = false;
+        // The last wave's enemies get their engage slots here: from the next frame the spawner stops
+        // before its recount, and they would all engage until the first of them died.
         if (current_wave >= max_waves) completeWaves();
-        return;
     } else {
         spawnOne();
         number_to_generate -= 1;

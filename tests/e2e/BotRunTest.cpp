@@ -71,9 +71,10 @@ protected:
 
 TEST_F(BotPropTest, TheBotWalksRoundACrateToTheEnemyBehindItAndLandsAHit) {
     // The practice target stands just behind the crate: too close for the player to stand between them, so
-    // the only way to hit it is round the crate, from the far side.
+    // the only way to hit it is round the crate, from the far side. Five seconds see the first blows land;
+    // later ones throw the target over the crate, and the bot follows it back.
     const std::string trace = (dir_ / "bot.jsonl").string();
-    const json report = run("--scene 1 --level 1 --no-waves --bot --seconds 20 --spawn Dummy@-4.5,0 --content " +
+    const json report = run("--scene 1 --level 1 --no-waves --bot --seconds 5 --spawn Dummy@-4.5,0 --content " +
                             contentWithACrateInFront() + " --trace " + trace);
 
     int landed = 0;

@@ -11,6 +11,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/core/HealthSystem.h"
 #include "game/enemies/AreaColliderTrigger.h"
+#include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyWaveSystem.h"
 #include "game/enemies/Fade_Manager_F.h"
 #include "game/enemies/GameManager.h"
@@ -440,4 +441,25 @@ TEST_F(EnemySpawnerTest, ALevelWithNoWavesOfItsOwnLeavesTheSpawnerIdle) {
     EXPECT_FALSE(world().findComponent<game::enemy_spawner>()->waves_completed);
     EXPECT_FALSE(GameManager::waves_completed);
     EXPECT_EQ(enemies().size(), 0u);
+}
+
+// The registry gives out its slots as the spawner's enemies come, the last wave's too (no wave system
+// here, so one slot).
+TEST_F(EnemySpawnerTest, TheLastWavesEnemiesKeepToTheEngageSlots) {
+    game::game_data::Instance(world()).level_no = 1;
+    loadScene("slots", R"({"entities": [
+      {"name": "Hero", "tag": "Player"},
+      {"name": "Spawner", "components": [{"type": "enemy_spawner", "fields": {
+        "number_of_waves": [0, 3], "enemy_soldier_templates": ["Grunt"], "pos_to_spawn": [[5, 0, 1]]}}]}]})");
+    auto* spawner = world().findComponent<game::enemy_spawner>();
+    for (int wave = 0; wave < 3; ++wave) {
+        for (int i = 0; i < 20 && spawner->current_wave == wave; ++i) step();
+        step(2);
+        int engaged = 0;
+        for (engine::Entity* e : enemies())
+            engaged += e->getComponent<game::EnemyAI>()->enemyTactic == game::ENEMYTACTIC::ENGAGE;
+        EXPECT_EQ(engaged, 1) << "wave " << wave;
+        killAll();
+        step();
+    }
 }
