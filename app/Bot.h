@@ -23,7 +23,10 @@ namespace app {
 
 class Bot : public engine::InputSource {
 public:
-    explicit Bot(engine::World& world) : world_(world) {}
+    // Beside a script, the script plays the menus and decides when the run ends; alone, the bot leaves
+    // once the level is over.
+    enum class AtTheEnd { Quit, Stay };
+    explicit Bot(engine::World& world, AtTheEnd atTheEnd = AtTheEnd::Quit) : world_(world), atTheEnd_(atTheEnd) {}
     void feed(engine::Input& input, std::uint64_t frameIndex) override;
 
 private:
@@ -35,6 +38,7 @@ private:
     bool attackIfInReach(engine::Input& input, engine::Entity& player, const game::EnemyAI& target);
 
     engine::World& world_;
+    AtTheEnd atTheEnd_;
     std::vector<engine::KeyCode> tapped_;  // released at the start of the next frame
     double lastAttackPress_ = -1;          // the bot's own pacing, on the game clock
     int chainsStarted_ = 0;                // even: a punch chain, odd: a kick chain

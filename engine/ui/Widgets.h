@@ -45,8 +45,13 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
+    // Content sets it within [0, 1]; code goes through setFill, which keeps it there, and reads fill(), so
+    // neither the drawing nor a rule that waits for exactly 0 ever sees a fill out of range.
     float fillAmount = 1.0f;
     bool preserveAspect = false;
+
+    void setFill(float amount);
+    float fill() const;
 
     static void reflect(TypeBuilder<Image>& t);
 };
