@@ -45,8 +45,8 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
-    // Content sets it within [0, 1]; code goes through setFill, which keeps it there, and reads fill(), so
-    // neither the drawing nor a rule that waits for exactly 0 ever sees a fill out of range.
+    // Content gives it within [0, 1]. Code sets it through setFill, which keeps it there, and a rule reads
+    // fill(), which is in range even after a direct write, so a wait for exactly 0 always ends.
     float fillAmount = 1.0f;
     bool preserveAspect = false;
 

@@ -2,7 +2,6 @@
 // and out of the game through the exit question. Which panel shows is read from the report's `ui` and
 // the trace's "panel" events.
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,11 +41,6 @@ protected:
         for (const auto& p : report["ui"])
             if (p == panel) return true;
         return false;
-    }
-    // A fresh install for the next run: the store goes, the rest of the folder stays.
-    void forgetTheStore() const {
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
-            if (entry.path().filename().string().rfind("prefs.sqlite", 0) == 0) std::filesystem::remove(entry.path());
     }
 };
 
