@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/PropSteering.h"
@@ -15,6 +16,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/object/Entity.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/UISystem.h"
 #include "engine/world/World.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
@@ -59,6 +61,7 @@ constexpr int stuckFrames = 60;  // frames of walking without getting anywhere t
 constexpr std::uint64_t backOffFrames = 40;
 constexpr float progressDistance = 0.1f;
 constexpr std::uint64_t leaveAfterEndFrames = 120;  // long enough to see how the level ended
+constexpr std::string_view startButton = "start_btn";
 
 // The states in which the player cannot act: it waits them out.
 constexpr UNITSTATE helpless[] = {UNITSTATE::HIT,  UNITSTATE::KNOCKDOWN, UNITSTATE::KNOCKDOWNGROUNDED,
@@ -163,17 +166,19 @@ void Bot::feed(engine::Input& input, std::uint64_t frameIndex) {
     frame_ = frameIndex;
     for (engine::KeyCode button : tapped_) input.releaseKey(button);
     tapped_.clear();
-    // The start panel comes first, as in every run a person plays.
-    if (frameIndex == 0) input.requestClick("start_btn");
+    // A level opens on its start panel, in every run a person plays: the bot starts it when it shows,
+    // however the run got there.
+    if (engine::UISystem::of(world_).shows(startButton)) input.requestClick(std::string(startButton));
 
     if (const auto* manager = world_.findComponent<game::GameManager>(); manager && manager->outcome()) {
         if (!endedAtFrame_) endedAtFrame_ = frameIndex;
         steer(input, {});
         input.releaseKey(defendButton);
         // The level is over and the bot has nothing left to play.
-        if (frameIndex >= *endedAtFrame_ + leaveAfterEndFrames) input.requestQuit();
+        if (atTheEnd_ == AtTheEnd::Quit && frameIndex >= *endedAtFrame_ + leaveAfterEndFrames) input.requestQuit();
         return;
     }
+    endedAtFrame_.reset();
     engine::Entity* player = world_.findWithTag(engine::Name("Player"));
     if (!player) return;
     std::vector<game::EnemyAI*> enemies;

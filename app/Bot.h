@@ -29,7 +29,10 @@ class PropSteering;
 
 class Bot : public engine::InputSource {
 public:
-    explicit Bot(engine::World& world) : world_(world) {}
+    // Beside a script, the script plays the menus and decides when the run ends; alone, the bot leaves
+    // once the level is over.
+    enum class AtTheEnd { Quit, Stay };
+    explicit Bot(engine::World& world, AtTheEnd atTheEnd = AtTheEnd::Quit) : world_(world), atTheEnd_(atTheEnd) {}
     void feed(engine::Input& input, std::uint64_t frameIndex) override;
 
 private:
@@ -67,6 +70,7 @@ private:
     };
 
     engine::World& world_;
+    AtTheEnd atTheEnd_;
     std::vector<engine::KeyCode> tapped_;  // released at the start of the next frame
     double lastAttackPress_ = -1;          // the bot's own pacing, on the game clock
     std::map<std::string, double> blowsSeen_;  // enemy name: when the blow it is dealing was first seen

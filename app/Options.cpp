@@ -138,10 +138,6 @@ bool checkTogether(Options& o, std::string& error) {
         error = "--report - and --trace - cannot both write to standard output";
         return false;
     }
-    if (o.bot && !o.inputScript.empty()) {
-        error = "--bot and --input both play the run; choose one";
-        return false;
-    }
     if (o.seconds) {
         // The frame count is a whole number of frames; a moment within a billionth of a frame of a
         // frame's end counts as that frame, so 1 s at 1/60 is 60 frames, not 61.
@@ -160,7 +156,7 @@ bool checkTogether(Options& o, std::string& error) {
 std::string usage() {
     return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S]\n"
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--content DIR]\n"
-           "               [--input FILE | --bot] [--report FILE|-] [--trace FILE|-]\n"
+           "               [--input FILE] [--bot] [--report FILE|-] [--trace FILE|-]\n"
            "               [--platform KIND] [--dev] [--screenshot FILE] [--fullscreen]\n"
            "               [--width W] [--height H] [--level N] [--no-waves]\n"
            "               [--spawn TEMPLATE[@X[,Z]]]...\n"
@@ -179,7 +175,8 @@ std::string usage() {
            "                     (default: the XDG folders)\n"
            "  --content DIR      the content folder (default: the one of this build)\n"
            "  --input FILE       play an input script (see the README)\n"
-           "  --bot              a built-in player plays the run on the joypad\n"
+           "  --bot              a built-in player plays the levels on the joypad (with\n"
+           "                     --input, the script plays the menus)\n"
            "  --report FILE      write a JSON report of the world at exit (- for stdout)\n"
            "  --trace FILE       write the run's events as they happen, one JSON object a\n"
            "                     line (- for stdout): states, attacks, hits and their\n"

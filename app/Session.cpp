@@ -87,8 +87,13 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     s.world->input().setBindings(*bindings);
     if (s.script) s.world->setInputSource(s.script.get());
     if (o.bot) {
-        s.bot = std::make_unique<Bot>(*s.world);
-        s.world->setInputSource(s.bot.get());
+        s.bot = std::make_unique<Bot>(*s.world, s.script ? Bot::AtTheEnd::Stay : Bot::AtTheEnd::Quit);
+        if (s.script) {
+            s.scriptAndBot = std::make_unique<InputPair>(*s.script, *s.bot);
+            s.world->setInputSource(s.scriptAndBot.get());
+        } else {
+            s.world->setInputSource(s.bot.get());
+        }
     }
     // Before the first scene, so a run that starts in a level gets its copies too.
     s.commandLineSpawns = spawnInEachLevel(*s.world, o.spawns, o.noWaves);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "app/InputPair.h"
 #include "app/Options.h"
 #include "app/TraceFile.h"
 #include "engine/data/Resources.h"
@@ -23,6 +24,7 @@ struct Session {
     std::unique_ptr<engine::InputScript> script;  // null without --input
     std::unique_ptr<engine::World> world;
     std::unique_ptr<Bot> bot;                     // null without --bot; plays the world above
+    std::unique_ptr<InputPair> scriptAndBot;      // with both --input and --bot: the script, then the bot
     engine::Subscription commandLineSpawns;       // --spawn
     std::uint64_t frameLimit = 0;                 // 0: no limit
     // Null without --trace. Last, so it stops before the world it reads the moment from goes.

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Widgets.h"
 
@@ -59,6 +60,7 @@ void registerEngineTypes() {
     registerComponent<Slider>("Slider");
     registerComponent<Toggle>("Toggle");
     registerComponent<PanelSwitch>("PanelSwitch");
+    registerComponent<Panel>("Panel");
 }
 
 }  // namespace engine

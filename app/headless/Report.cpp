@@ -11,6 +11,7 @@
 #include "engine/data/JsonText.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/ui/Panel.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
 #include "game/enemies/EnemyAI.h"
@@ -97,6 +98,10 @@ nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
         {"physicsSteps", t.physicsStepCount()},
         {"scene", world.scenes().activeScene().name},
     };
+    // The named panels on screen, in scene order: what a script checks to know where the player is.
+    nlohmann::json ui = nlohmann::json::array();
+    for (const engine::Panel* panel : world.findComponents<engine::Panel>()) ui.push_back(panel->entity().name());
+    report["ui"] = ui;
     if (engine::Entity* player = world.findWithTag(engine::Name("Player"))) report["player"] = playerOf(*player);
     nlohmann::json enemies = nlohmann::json::array();
     for (engine::Entity* enemy : world.findAllWithTag(engine::Name("Enemy"))) enemies.push_back(enemyOf(*enemy));

@@ -28,6 +28,8 @@ public:
     Entity* hitTest(Vec2 screenPixels) const;
     // Presses and releases the named active interface entity, as a tap on it would; false when none.
     bool click(std::string_view entityName);
+    // Whether an active interface entity of that name is on screen, as click would find it.
+    bool shows(std::string_view entityName) const { return findByName(entityName) != nullptr; }
 
     void pointerDown(int id, Vec2 screenPixels);
     void pointerMove(int id, Vec2 screenPixels);

@@ -76,6 +76,11 @@ void Image::reflect(TypeBuilder<Image>& t) {
         .field("preserveAspect", &Image::preserveAspect);
 }
 
+// Clamped both ways, so a fill written around setFill is still read in range; nothing fills from NaN.
+void Image::setFill(float amount) { fillAmount = std::isnan(amount) ? 0.0f : mathf::clamp01(amount); }
+
+float Image::fill() const { return std::isnan(fillAmount) ? 0.0f : mathf::clamp01(fillAmount); }
+
 void Text::reflect(TypeBuilder<Text>& t) {
     t.field("color", &Text::color)
         .field("raycastTarget", &Text::raycastTarget)
@@ -122,7 +127,7 @@ void Slider::setValueWithoutNotify(float v) {
 }
 
 void Slider::showFill() {
-    if (Image* image = fill.get()) image->fillAmount = mathf::clamp(normalizedValue(), 0.0f, 1.0f);
+    if (Image* image = fill.get()) image->setFill(normalizedValue());
 }
 
 void Slider::onStart() { showFill(); }

@@ -45,8 +45,13 @@ public:
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
+    // Content gives it within [0, 1]. Code sets it through setFill, which keeps it there, and a rule reads
+    // fill(), which is in range even after a direct write, so a wait for exactly 0 always ends.
     float fillAmount = 1.0f;
     bool preserveAspect = false;
+
+    void setFill(float amount);
+    float fill() const;
 
     static void reflect(TypeBuilder<Image>& t);
 };

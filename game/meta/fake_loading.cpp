@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
-#include "engine/math/Mathf.h"
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
 #include "game/meta/SavedKeys.h"
@@ -20,7 +19,7 @@ void fake_loading::reflect(engine::TypeBuilder<fake_loading>& t) {
 void fake_loading::onActivate() {
     if (buttonToLoad) {
         buttonToLoad->type = engine::ImageType::Filled;
-        buttonToLoad->fillAmount = 0;
+        buttonToLoad->setFill(0);
     }
     canRun = true;
     duration = keys::readFloat(world().prefs(), keys::fake_loading_time_factor);
@@ -32,7 +31,7 @@ void fake_loading::onFrame() {
     timeToLoad += world().time().deltaTime();
     // A zero duration (a store that says so) fills the bar at once rather than dividing by it.
     const float fill = duration > 0 ? timeToLoad / duration : 1.0f;
-    if (buttonToLoad) buttonToLoad->fillAmount = engine::mathf::clamp(fill, 0.0f, 1.0f);
+    if (buttonToLoad) buttonToLoad->setFill(fill);
     if (timeToLoad <= duration) return;
     canRun = false;
     if (preloadingscene_script)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/Widgets.h"
@@ -29,8 +30,12 @@ void loading_text::reflect(engine::TypeBuilder<loading_text>& t) {
 
 void loading_text::onActivate() {
     loaded = false;
+    hidden_.clear();
     for (const auto& obj : objs)
-        if (obj) obj->setActive(false);
+        if (obj && obj->activeSelf()) {
+            hidden_.push_back(obj);
+            obj->setActive(false);
+        }
 }
 
 void loading_text::onFrame() {
@@ -48,11 +53,21 @@ engine::Sequence loading_text::load(std::string scene) {
     co_await engine::next_frame();
     const auto op = world().scenes().loadAsync(scene);
     op->allowSceneActivation = false;
-    // A scene that cannot be read was logged by the loader; the panel stays up, showing how far it got.
-    while (!op->isDone() && !op->failed() && !loaded) {
-        showProgress(op->progress(), op);
+    // Watched until the scene takes over, so a scene that is read but cannot be built is caught too.
+    while (!op->isDone() && !op->failed()) {
+        if (!loaded) showProgress(op->progress(), op);
         co_await engine::next_frame();
     }
+    if (op->failed()) giveUp(scene);
+}
+
+// The loader logged why; the player is put back where the panel found them instead of waiting forever.
+void loading_text::giveUp(const std::string& scene) {
+    engine::log::warning("the loading panel closes: scene '" + scene + "' did not load");
+    for (const auto& obj : hidden_)
+        if (obj) obj->setActive(true);
+    hidden_.clear();
+    entity().setActive(false);
 }
 
 void loading_text::showProgress(float p, const std::shared_ptr<engine::AsyncSceneLoad>& op) {
@@ -74,7 +89,7 @@ void loading_text::showProgress(float p, const std::shared_ptr<engine::AsyncScen
 
 void loading_text::setBars(float fill) {
     for (engine::Image* bar : {loading_bar.get(), loading_bar_bg.get()})
-        if (bar) bar->fillAmount = fill;
+        if (bar) bar->setFill(fill);
 }
 
 }  // namespace game

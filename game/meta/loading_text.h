@@ -1,6 +1,7 @@
 #pragma once
 // The loading panel every scene switches through: a caption whose dots cycle, a percentage and two bars
-// that follow an asynchronous load, held at "99%" for a moment before the new scene takes over.
+// that follow an asynchronous load, held at "99%" for a moment before the new scene takes over. A scene
+// that cannot load closes the panel again and shows what it had hidden.
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ private:
     engine::Sequence load(std::string scene);
     void showProgress(float p, const std::shared_ptr<engine::AsyncSceneLoad>& op);
     void setBars(float fill);
+    void giveUp(const std::string& scene);
+
+    // The entities of objs this opening hid, shown again when the load fails.
+    std::vector<engine::Ref<engine::Entity>> hidden_;
 };
 
 }  // namespace game

@@ -127,11 +127,18 @@ void main_menu_1::level_btn_pressed(int n) {
     click();
     level_no = n;
     game_data::Instance(world()).level_no = n;
-    setShown(level_selection_panel, false);
+    // The panel opens first, so it is what hides the selection and what shows it again if the level cannot load.
     openLevel();
+    setShown(level_selection_panel, false);
 }
 
-void main_menu_1::play_btn_level() { openLevel(); }
+void main_menu_1::play_btn_level() {
+    game_data& data = game_data::Instance(world());
+    // The selection may be stale (an older run, a lowered count): only an unlocked level is played.
+    const int newest = data.levels_unlocked();
+    if (data.level_no < 1 || data.level_no > newest) data.level_no = newest;
+    openLevel();
+}
 
 void main_menu_1::openLevel() {
     if (!loading_panel) {

@@ -169,7 +169,7 @@ void IngameGui::Refresh_Sword() { startCooldown(sword()); }
 void IngameGui::startCooldown(Cooldown c) {
     if (engine::Image* overlay = c.overlay.get()) {
         overlay->raycastTarget = true;  // the button under it waits
-        overlay->fillAmount = 1;
+        overlay->setFill(1);
         overlay->color.a = blockingOverlayAlpha;
     }
     // TODO(time_controller_for_freez): the countdown labels tagged "Time_Controller" and
@@ -183,8 +183,8 @@ void IngameGui::runCooldown(Cooldown c) {
     engine::Image* overlay = c.overlay.get();
     if (!overlay) return;
     // Scaled frame time: a paused game holds the cooldown.
-    if (c.waiting) overlay->fillAmount = std::max(0.0f, overlay->fillAmount - world().time().deltaTime() / c.waitTime);
-    if (overlay->fillAmount == 0 && !c.handled) {
+    if (c.waiting) overlay->setFill(overlay->fill() - world().time().deltaTime() / c.waitTime);
+    if (overlay->fill() == 0 && !c.handled) {
         c.handled = true;
         c.waiting = false;
         overlay->color.a = 0;
@@ -220,11 +220,11 @@ void IngameGui::intant_power_btn_pressed() {
 
 void IngameGui::openStore() {
     if (!store_panel) {
-        // TODO(store_selection): the in-level consumables store, once it exists, is the scene's store_panel.
         engine::log::warning("no in-level store on " + entity().name() + " to buy consumables in");
         return;
     }
     setVocals(false);
+    // TODO(store_selection): the panel lists the consumable packs and their prices, and holds the time scale.
     store_panel->setActive(true);
 }
 
@@ -271,11 +271,11 @@ void IngameGui::ShowBossHealthBar() {
     // The bar opens on the boss as it stands, not on whatever the last boss left in it.
     if (boss_image_bar_to_fill)
         for (HealthSystem* health : world().findComponents<HealthSystem>())
-            if (health->is_Boss && !health->isDead()) boss_image_bar_to_fill->fillAmount = health->fraction();
+            if (health->is_Boss && !health->isDead()) boss_image_bar_to_fill->setFill(health->fraction());
 }
 
 void IngameGui::UpdateBossHealthBar(float percentage) {
-    if (boss_image_bar_to_fill) boss_image_bar_to_fill->fillAmount = std::clamp(percentage, 0.0f, 1.0f);
+    if (boss_image_bar_to_fill) boss_image_bar_to_fill->setFill(percentage);
     if (percentage == 0) invoke(messages::HideOnDestroy, bossBarHideSeconds);
 }
 

@@ -156,6 +156,8 @@ private:
 
     engine::Ref<GameManager> game_manager_;
     bool resultShown_ = false;
+    // Each reward pays once a result.
+    bool videoRewarded_ = false, shareRewarded_ = false;
 };
 
 }  // namespace game

@@ -32,24 +32,31 @@ void IngameGui::game_ended(bool won) {
     setVocals(false);
     game_ended_bool = true;
     game_status = won;
-    if (keys::readInt(prefs, keys::first_time) == 0) prefs.setInt(keys::first_time, 1);
     total_coins = keys::readInt(prefs, keys::total_coins);
     enemies_killed = GameManager::total_enemies_killed;
     const float t = time_remain;
     level_coins += level_result::paceBonus(t, enemies_killed);
 
+    // Everything the end changes is saved as one transaction: a first clear killed halfway would
+    // otherwise keep its coins without the unlock, or the unlock without the coins.
+    engine::PrefStore::Batch saved;
+    if (keys::readInt(prefs, keys::first_time) == 0) saved.setInt(keys::first_time, 1);
     if (won) {
         // TODO(level_complete_analytics): report level_no to the one on level_success_panel, when it has one.
         const int unlocked = data.levels_unlocked();
         if (level_no >= unlocked) {
             if (unlocked == level_result::powerKillUnlockCount)
-                prefs.setInt(keys::instant_power_kill,
+                saved.setInt(keys::instant_power_kill,
                              keys::readInt(prefs, keys::instant_power_kill) + level_result::powerKillsForUnlock);
             level_coins = level_result::firstClearCoins(level_no);
-            data.set_levels_unlocked(unlocked + 1);
+            saved.setInt(keys::levels_unlocked, unlocked + 1);
         }
         total_coins += level_coins;
-        prefs.setInt(keys::total_coins, total_coins);
+        saved.setInt(keys::total_coins, total_coins);
+    }
+    prefs.write([&saved](engine::PrefStore::Batch& b) { b = saved; });
+
+    if (won) {
         showEnd(level_success_panel);
         writeResultTexts(game_end_total_coins.get(), game_end_total_time.get(), game_end_enemies_killed.get(), level_coins);
         // TODO(rate_us): the rating prompt check, when data.level_no > 2.
@@ -90,6 +97,9 @@ void IngameGui::writeResultTexts(engine::Text* coins, engine::Text* time, engine
 
 // TODO(Advertisements): the success panel's rewarded video calls this once it has been watched.
 void IngameGui::reward_video_add_coins() {
+    // The video doubles the level's coins once: a second completion (or a replayed callback) pays nothing.
+    if (!resultShown_ || !game_status || videoRewarded_) return;
+    videoRewarded_ = true;
     engine::PrefStore& prefs = world().prefs();
     addCoins(prefs, level_coins);
     total_coins = keys::readInt(prefs, keys::total_coins);
@@ -105,6 +115,9 @@ void IngameGui::ok_pressed_doubled() { showPanel(doubled_panel, false); }
 // TODO(share): the share action calls this after sharing (and itself writes "share_us_propmt", closes
 // share_us_panel and shows share_added_coins).
 void IngameGui::share_add_coins() {
+    // One share reward a result, however often the share action reports back.
+    if (!resultShown_ || shareRewarded_) return;
+    shareRewarded_ = true;
     addCoins(world().prefs(), shareReward);
     total_coins += shareReward;
     if (game_end_total_coins) game_end_total_coins->text = std::to_string(total_coins);

@@ -1,6 +1,5 @@
 #include "game/ui/header_panel.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/data/Reflect.h"
@@ -23,7 +22,7 @@ void header_panel::onStart() {
         prefs.setInt(keys::rank_value, 0);
     }
     if (player_rank) player_rank->text = std::to_string(keys::readInt(prefs, keys::current_rank));
-    if (rank_bar) rank_bar->fillAmount = std::clamp(keys::readFloat(prefs, keys::percentage), 0.0f, 1.0f);
+    if (rank_bar) rank_bar->setFill(keys::readFloat(prefs, keys::percentage));
 }
 
 }  // namespace game

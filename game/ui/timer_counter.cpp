@@ -31,7 +31,7 @@ void timer_counter::onFrame() {
         return;
     }
     total_time = end_time - world().time().realtimeSinceStartup();
-    if (filling_image) filling_image->fillAmount = std::clamp(total_time / max_time, 0.0f, 1.0f);
+    if (filling_image) filling_image->setFill(total_time / max_time);
     if (counter_text) counter_text->text = std::to_string(static_cast<int>(std::fmod(std::max(total_time, 0.0f), 60.0f)));
 }
 

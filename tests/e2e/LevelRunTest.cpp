@@ -114,6 +114,7 @@ TEST_F(LevelRunTest, FiftyPhysicsStepsASecondWhateverTheFrameRate) {
 TEST_F(LevelRunTest, TheSameSeedAndScriptGiveTheSameReport) {
     const std::string script = std::string("0 click start_btn\n") + stickDown + "3 pointer move 420 300\n40 joybutton 0 press\n";
     const json a = level(120, script);
+    forgetTheStore();
     const json b = level(120, script);
     EXPECT_EQ(a.dump(), b.dump());
 }

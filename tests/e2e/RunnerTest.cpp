@@ -56,7 +56,6 @@ TEST_F(RunnerTest, CommandLinesAndOutputsEndWithTheirExitCodeAndAOneLineMessage)
              Case{level + "--trace /dev/full", 1, "cannot write the trace to /dev/full: No space left on device"},
              Case{level + "--trace -", 1, "cannot write the trace to standard output: No space left on device", "/dev/full"},
              Case{level + "--trace - --report -", 2, "--report - and --trace - cannot both write to standard output"},
-             Case{level + "--bot --input script.txt", 2, "--bot and --input both play the run; choose one"},
              Case{"--help", 1, "cannot write to standard output: No space left on device", "/dev/full"},
              Case{"--version", 1, "cannot write to standard output: No space left on device", "/dev/full"},
              // GNU habits: values after '=', and '--' closing the options.

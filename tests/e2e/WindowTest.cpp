@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
-#include <sstream>
 
 #include "RunShell.h"
 #include "RunVextral.h"
@@ -271,6 +270,7 @@ TEST_F(WindowTest, AScriptPlaysTheSameRunInAWindowAsHeadlessAtThePaceOfRealTime)
     ASSERT_EQ(testing_support::vextral("--headless " + run + " --report " + (dir_ / "headless.json").string() + " --trace " +
                                        (dir_ / "headless.jsonl").string()).exitCode,
               0);
+    forgetTheStore();
     const auto started = std::chrono::steady_clock::now();
     const RunResult window = onScreen(windowed("--width 1920 --height 1080 " + run + " --report " + (dir_ / "window.json").string() +
                                                " --trace " + (dir_ / "window.jsonl").string()));
@@ -284,16 +284,9 @@ TEST_F(WindowTest, AScriptPlaysTheSameRunInAWindowAsHeadlessAtThePaceOfRealTime)
     headless.erase("realTime");
     inWindow.erase("realTime");
     EXPECT_EQ(headless.dump(2), inWindow.dump(2));
-    // The headless run wrote the first-run values to the shared folder; all else happens alike in both.
-    const auto happenings = [&](const std::string& name) {
-        std::istringstream lines(read(name));
-        std::string kept;
-        for (std::string line; std::getline(lines, line);)
-            if (nlohmann::json::parse(line)["event"] != "pref") kept += line + "\n";
-        return kept;
-    };
-    EXPECT_NE(happenings("headless.jsonl").find("\"state\":\"JUMPING\""), std::string::npos);
-    EXPECT_EQ(happenings("headless.jsonl"), happenings("window.jsonl"));
+    // Both started on a fresh store: everything happens alike in both, the first-run writes too.
+    EXPECT_NE(read("headless.jsonl").find("\"state\":\"JUMPING\""), std::string::npos);
+    EXPECT_EQ(read("headless.jsonl"), read("window.jsonl"));
 }
 
 TEST_F(WindowTest, SecondsCountTheRunNotTheHeldGameClockAndTheSettingsCapTheFrameRate) {

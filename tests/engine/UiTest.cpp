@@ -1,8 +1,11 @@
 // Interface widgets: layout, pointer routing, bindings, sliders, toggles and clicks by name.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "TestWorld.h"
+#include "TraceRecorder.h"
 #include "engine/EngineTypes.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
@@ -213,6 +216,42 @@ TEST_F(UiTest, BindingsPassEntitiesSliderFillsFollowAndPanelsCloseThemselves) {
     EXPECT_EQ(menu().got, (std::vector<std::string>{"pressed music_btn"}));
     EXPECT_TRUE(ui.click("close"));
     EXPECT_FALSE(world().find("Canvas")->findChild("Panel")->activeSelf());
+}
+
+// Named panels: showing and hiding one (itself or by its parent) is traced from the activation hooks,
+// and one hidden in content says nothing until it shows.
+TEST_F(UiTest, APanelTracesEachTimeItShowsOrHides) {
+    testing_support::TraceRecorder trace;
+    loadScene("panels", R"({"entities": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Main", "components": [{"type": "Panel"}]},
+        {"name": "Dialog", "active": false, "components": [{"type": "Panel"}]},
+        {"name": "Plain"}]}]})");
+    Entity& canvas = *world().find("Canvas");
+    Entity& dialog = *canvas.findChild("Dialog");
+    dialog.setActive(true);
+    dialog.setActive(true);  // no change, no event
+    canvas.findChild("Plain")->setActive(false);
+    canvas.setActive(false);
+    EXPECT_EQ(trace.of("panel"), (std::vector<std::string>{
+                                     "panel name='Main' shown=true", "panel name='Dialog' shown=true",
+                                     "panel name='Main' shown=false", "panel name='Dialog' shown=false"}));
+}
+
+// A fill set from code stays within [0, 1], and one written past the setter still reads in range.
+TEST_F(UiTest, AnImageFillIsKeptWithinZeroAndOne) {
+    engine::Image& image = *widget("play_btn")->getComponent<engine::Image>();
+    struct Case {
+        float set, read;
+    };
+    for (const Case c : {Case{0.25f, 0.25f}, Case{-0.5f, 0.0f}, Case{1.5f, 1.0f}, Case{std::nanf(""), 0.0f},
+                         Case{-std::numeric_limits<float>::infinity(), 0.0f}}) {
+        image.setFill(c.set);
+        EXPECT_EQ(image.fillAmount, c.read) << c.set;
+        EXPECT_EQ(image.fill(), c.read) << c.set;
+    }
+    image.fillAmount = 7;
+    EXPECT_EQ(image.fill(), 1.0f);
 }
 
 }  // namespace

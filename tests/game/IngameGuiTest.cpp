@@ -440,6 +440,30 @@ TEST_F(IngameGuiTest, TheRewardedVideoDoublesTheLevelsCoinsAndTheShareAddsAHundr
     EXPECT_EQ(textAt("Canvas/Success/Coins"), "150") << "the share shows the balance";
 }
 
+// Repeated presses or completions of a reward pay nothing more; nothing pays before the end or, for the
+// video, after a lost level.
+TEST_F(IngameGuiTest, EachRewardPaysOnceAResult) {
+    prefs().setInt("total_coins", 10);
+    loadLevel();
+    gui().reward_video_add_coins();
+    gui().share_add_coins();
+    EXPECT_EQ(prefs().getInt("total_coins"), 10) << "no result yet";
+
+    endLevel(true, 30, 1);
+    for (int i = 0; i < 3; ++i) {
+        gui().reward_video_add_coins();
+        gui().share_add_coins();
+    }
+    EXPECT_EQ(prefs().getInt("total_coins"), 150) << "30, the video's 20 and the share's 100, once each";
+    EXPECT_EQ(textAt("Canvas/Doubled/Coins"), "40");
+
+    prefs().setInt("total_coins", 10);
+    loadLevel();
+    endLevel(false, 30, 1);
+    gui().reward_video_add_coins();
+    EXPECT_EQ(prefs().getInt("total_coins"), 10) << "a lost level has no coins to double";
+}
+
 // ---- the small result widgets ----
 
 TEST_F(IngameGuiTest, TheRankHeaderShowsRankOneAndAQuarterBarOnAFreshStore) {

@@ -3,6 +3,7 @@
 // ways out reach the main menu.
 #include "GameWorld.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/HealthSystem.h"
 #include "game/meta/main_menu_1.h"
 #include "game/ui/IngameGui.h"
 
@@ -88,6 +89,41 @@ TEST_F(LevelHudTest, HomeAndNextReachTheMainMenuThroughTheLoadingPanel) {
         EXPECT_FALSE(game::IngameGui::home_btn) << "the menu has read the way back";
         EXPECT_FALSE(game::main_menu_1::coming_from_inner_scene);
     }
+}
+
+// The consumable buttons of level 1 with an empty stock open its store panel and take nothing; its close
+// button gives the level back. With one pack the medic heals and leaves none.
+TEST_F(LevelHudTest, AnEmptyConsumableOpensTheLevelsStoreAndOnePackIsUsedUp) {
+    for (const char* button : {"medic_btn", "power_btn"}) {
+        prefs().setInt("Player_Medic", 0);
+        prefs().setInt("Intant_Power_Kill", 0);
+        load("1");
+        step();
+        click("start_btn");
+        step();
+        click(button);
+        step();
+        EXPECT_TRUE(world().find("LevelCanvas/StorePanel")) << button;
+        EXPECT_EQ(prefs().getInt("Player_Medic"), 0) << button;
+        EXPECT_EQ(prefs().getInt("Intant_Power_Kill"), 0) << button;
+        click("close_store_btn");
+        step();
+        EXPECT_FALSE(world().find("LevelCanvas/StorePanel")) << button;
+    }
+
+    prefs().setInt("Player_Medic", 1);
+    load("1");
+    step();
+    click("start_btn");
+    step();
+    auto* health = player()->getComponent<game::HealthSystem>();
+    health->CurrentHp = 30;
+    click("medic_btn");
+    step();
+    EXPECT_EQ(health->CurrentHp, health->MaxHp);
+    EXPECT_EQ(prefs().getInt("Player_Medic"), 0);
+    EXPECT_EQ(textAt("LevelCanvas/IngamePanel/medic_btn/Badge/Count"), "0");
+    EXPECT_FALSE(world().find("LevelCanvas/StorePanel"));
 }
 
 }  // namespace

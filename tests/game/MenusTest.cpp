@@ -298,13 +298,50 @@ TEST_F(LoadingPanelTest, StartLoadingLoadedReloadsTheActiveScene) {
     EXPECT_NE(world().scenes().activeScene().id, before);
 }
 
-TEST_F(LoadingPanelTest, ASceneThatDoesNotExistKeepsThePanelUpAndIsLogged) {
-    panel().setActive(true);
-    panel().sendMessage(engine::Name("start_loading"), std::string("nowhere"));
-    step(40);
-    EXPECT_EQ(scene(), "here");
-    EXPECT_TRUE(panel().activeSelf());
-    EXPECT_TRUE(log_.contains("cannot load scene 'nowhere'"));
+// A scene that cannot be read, or read but not built: the panel says so, closes and shows what it hid.
+TEST_F(LoadingPanelTest, ASceneThatCannotLoadIsLoggedAndThePanelGivesThePlayerBack) {
+    resources().addScene("broken", R"({"entities": [{"name": "Bad", "components": [{"type": "NoSuchComponent"}]}]})");
+    for (const char* name : {"nowhere", "broken"}) {
+        world().find("Canvas/Hidden")->setActive(true);
+        panel().setActive(true);
+        panel().sendMessage(engine::Name("start_loading"), std::string(name));
+        step(40);
+        EXPECT_EQ(scene(), "here") << name;
+        EXPECT_FALSE(panel().activeSelf()) << name;
+        EXPECT_TRUE(world().find("Canvas/Hidden")) << name << ": what the panel hid shows again";
+        EXPECT_TRUE(log_.contains("cannot load scene '" + std::string(name) + "'")) << name;
+        EXPECT_TRUE(log_.contains("the loading panel closes: scene '" + std::string(name) + "' did not load")) << name;
+    }
+}
+
+// The menu's own loading panel: a level that cannot load leaves the player on the level selection.
+TEST_F(MenusTest, ALevelThatCannotLoadLeavesThePlayerOnTheLevelSelection) {
+    resources().addScene("1", R"({"entities": [{"name": "Bad", "components": [{"type": "NoSuchComponent"}]}]})");
+    openMenu();
+    click("play_btn");
+    click("level_2");
+    EXPECT_FALSE(shown("MenuCanvas/LevelSelection"));
+    step(60);
+    EXPECT_EQ(scene(), "main_menu");
+    EXPECT_TRUE(shown("MenuCanvas/LevelSelection"));
+    EXPECT_FALSE(shown("MenuCanvas/MainPanel")) << "only what showed comes back";
+    EXPECT_FALSE(shown("MenuCanvas/LoadingPanel"));
+}
+
+// The level already chosen is played only while it is unlocked; otherwise the newest unlocked one.
+TEST_F(MenusTest, PlayLevelPlaysOnlyAnUnlockedLevel) {
+    struct Case {
+        int chosen, unlocked, played;
+    };
+    for (const Case c : {Case{2, 3, 2}, Case{3, 3, 3}, Case{7, 3, 3}, Case{0, 2, 2}}) {
+        prefs().setInt("levels_unlocked", c.unlocked);
+        openMenu();
+        game::game_data::Instance(world()).level_no = c.chosen;
+        menu().play_btn_level();
+        EXPECT_EQ(game::game_data::Instance(world()).level_no, c.played) << c.chosen << " of " << c.unlocked;
+        EXPECT_NE(framesUntilLeaving("main_menu", 60), -1);
+        EXPECT_EQ(scene(), "1");
+    }
 }
 
 // Named screens with a fader: screens A, B twice (the last wins) and one whose entity is missing.

@@ -32,6 +32,12 @@ protected:
         std::ofstream(p) << text;
         return p.string();
     }
+    // A fresh install for the next run: the preference store goes, the rest of the folder stays. Runs
+    // that must match start alike, since what a level shows first depends on what the store holds.
+    void forgetTheStore() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind("prefs.sqlite", 0) == 0) std::filesystem::remove(entry.path());
+    }
     std::string read(const std::string& name) const {
         std::ifstream in(dir_ / name);
         std::stringstream s;
