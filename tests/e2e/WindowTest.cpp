@@ -395,8 +395,8 @@ TEST_F(WindowTest, TheLoadingPanelShowsItsBarOnTheWayFromTheMenuToTheLevel) {
 }
 
 TEST_F(WindowTest, MidFightTheHudShowsTheClockTheConsumablesAndTheBars) {
-    // The built-in player fights the first wave in real time.
-    const engine::Texture shot = windowShot("--scene 1 --bot --seconds 12 --seed 3");
+    // The built-in player's kick lands on the first wave's Brawler, as the same run headless has it.
+    const engine::Texture shot = windowShot("--scene 1 --bot --seed 1 --frames 318");
     ASSERT_EQ(shot.width, 1280);
     EXPECT_GT(pixelsIn(shot, 870, 985, 1050, 1040, bright), 150) << "the clock's digits";
     const auto health = at(shot, 120, 1010);  // the start of the player's green bar
@@ -441,6 +441,19 @@ TEST_F(WindowTest, AMissingSpriteIsLoggedOnceAndDrawsThePlainColour) {
     int lines = 0;
     for (const auto& line : out["log"]) lines += line.dump().find("sprite 'music_on'") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
+}
+
+// The bot clears level 1 and quits two seconds later: the last frame shows the success panel.
+TEST_F(WindowTest, TheSuccessPanelShowsWhenTheBotHasClearedTheLevel) {
+    const engine::Texture shot = windowShot("--scene 1 --bot --seed 1 --report " + (dir_ / "report.json").string());
+    ASSERT_EQ(shot.width, 1280);
+    EXPECT_EQ(report("report.json")["result"]["panel"], "SuccessPanel");
+    const auto panel = at(shot, 560, 720);  // the panel's dark face, left of its coins line
+    EXPECT_LT(panel[0] + panel[1] + panel[2], 90);
+    EXPECT_GT(pixelsIn(shot, 580, 820, 1340, 880, [](std::array<int, 3> c) { return c[0] > 200 && c[1] > 170 && c[2] < 100; }), 300)
+        << "the yellow LEVEL COMPLETE";
+    EXPECT_TRUE(orange(at(shot, 720, 390))) << "the NEXT LEVEL button";
+    keepPicture("success.png");
 }
 
 }  // namespace
