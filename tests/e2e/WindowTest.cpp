@@ -78,7 +78,10 @@ protected:
         const char* folder = std::getenv("VEXTRAL_PICTURES");
         if (!folder || !*folder) return;
         std::error_code failed;
-        std::filesystem::copy_file(shotPath(), std::filesystem::path(folder) / name, std::filesystem::copy_options::overwrite_existing, failed);
+        std::filesystem::create_directories(folder, failed);
+        if (!failed)
+            std::filesystem::copy_file(shotPath(), std::filesystem::path(folder) / name, std::filesystem::copy_options::overwrite_existing,
+                                       failed);
         EXPECT_FALSE(failed) << "cannot keep the picture " << name << " in " << folder << ": " << failed.message();
     }
     // The pixels of a box of the screen (reference coordinates, as `at`) whose colour passes a test,
