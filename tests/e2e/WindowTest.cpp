@@ -446,11 +446,20 @@ TEST_F(WindowTest, AMissingSpriteIsLoggedOnceAndDrawsThePlainColour) {
     EXPECT_EQ(lines, 1);
 }
 
-// The bot clears level 1 and quits two seconds later: the last frame shows the success panel.
+// The bot clears level 1 and quits two seconds later, well before the limit: the last frame shows the
+// success panel. The window steps the bot's run as headless does, so both end alike.
 TEST_F(WindowTest, TheSuccessPanelShowsWhenTheBotHasClearedTheLevel) {
-    const engine::Texture shot = windowShot("--scene 1 --bot --seed 1 --report " + (dir_ / "report.json").string());
+    const std::string run = "--scene 1 --bot --seed 1 --seconds 40 --report ";
+    const engine::Texture shot = windowShot(run + (dir_ / "window.json").string());
     ASSERT_EQ(shot.width, 1280);
-    EXPECT_EQ(report("report.json")["result"]["panel"], "SuccessPanel");
+    const nlohmann::json inWindow = report("window.json");
+    EXPECT_EQ(inWindow["result"]["panel"], "SuccessPanel");
+    ASSERT_EQ(testing_support::vextral("--headless " + run + (dir_ / "headless.json").string() + " --data-dir " + (dir_ / "headless").string())
+                  .exitCode,
+              0);
+    const nlohmann::json headless = report("headless.json");
+    EXPECT_EQ(inWindow["frames"], headless["frames"]);
+    EXPECT_EQ(inWindow["result"], headless["result"]);
     const auto panel = at(shot, 560, 720);  // the panel's dark face, left of its coins line
     EXPECT_LT(panel[0] + panel[1] + panel[2], 90);
     EXPECT_GT(pixelsIn(shot, 580, 820, 1340, 880, [](std::array<int, 3> c) { return c[0] > 200 && c[1] > 170 && c[2] < 100; }), 300)
