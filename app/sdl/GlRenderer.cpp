@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/sdl/GlMath.h"
+#include "engine/data/Resources.h"
 #include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -311,7 +312,8 @@ void GlRenderer::drawWidget(engine::Entity& e, float scale) {
             else
                 shown.size.x *= f;  // radial fills are drawn as horizontal ones
         }
-        drawRect(shown, image->color);
+        const unsigned sprite = image->sprite.empty() ? 0 : sprites_.texture(e.world().resources().contentDir(), image->sprite);
+        drawRect(shown, image->color, sprite);
     }
     if (const auto* label = e.getComponent<engine::Text>(); label && label->isActiveAndEnabled() && !label->text.empty()) {
         const int size = std::max(6, static_cast<int>(std::lround(static_cast<float>(label->fontSize) * scale)));

@@ -1,11 +1,13 @@
 #pragma once
 // Draws a world with OpenGL 3.3: the main camera's view of the mesh renderers, lit by one sun, with
-// soft blobs under the units, then every canvas of the interface on top.
+// soft blobs under the units, then every canvas of the interface on top, its images' sprites as textures
+// tinted by their colour.
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 
+#include "app/sdl/SpriteTextures.h"
 #include "engine/data/Color.h"
 #include "engine/math/Geometry.h"
 
@@ -50,6 +52,7 @@ private:
     Mesh box_, sphere_, cylinder_, plane_, quad_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, TextTexture> texts_;
+    SpriteTextures sprites_;
     int screenWidth_ = 0, screenHeight_ = 0;
 };
 

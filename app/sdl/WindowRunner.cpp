@@ -147,11 +147,12 @@ extern "C" int vextral_run_window(const Options& o) {
     std::FILE* messages = o.report == "-" || o.trace == "-" ? stderr : stdout;
     std::fprintf(messages, "vextral: seed %llu\n", static_cast<unsigned long long>(session->seed));
     SdlDevices devices;
-    // A script replays a run: it steps by the fixed frame time, as a headless run does, so the same seed
-    // and script end in the same world. Otherwise the devices (or --bot) play and the clock steps.
-    const bool fixedStep = session->script != nullptr;
-    if (!fixedStep && !session->bot) world.setInputSource(&devices);
-    const std::uint64_t frameLimit = fixedStep ? session->frameLimit : o.frames.value_or(0);
+    // A script or the bot replays a run: it steps by the fixed frame time, as a headless run does, so the
+    // same seed (and script) end in the same world. Otherwise the devices play and the clock steps.
+    const bool fixedStep = session->script != nullptr || session->bot != nullptr;
+    if (!fixedStep) world.setInputSource(&devices);
+    // A script ends where its headless run would; the bot, at the limits given or when it quits.
+    const std::uint64_t frameLimit = fixedStep && (session->script || o.frames || o.seconds) ? session->frameLimit : o.frames.value_or(0);
 
     bool fullscreen = o.fullscreen;
     bool failureShown = false;

@@ -65,6 +65,33 @@ protected:
         const std::size_t i = (static_cast<std::size_t>(py) * static_cast<std::size_t>(t.width) + static_cast<std::size_t>(px)) * 4;
         return {t.rgba[i], t.rgba[i + 1], t.rgba[i + 2]};
     }
+    // A run in a 1280 x 720 window with the given options; the picture of its last frame.
+    engine::Texture windowShot(const std::string& options) {
+        const RunResult r = onScreen(windowed("--width 1280 --height 720 --screenshot " + shotPath() + " " + dataDir() + " " + options));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        return picture(r.out);
+    }
+    // The README's pictures are these tests' shots: with VEXTRAL_PICTURES naming a folder, a shot is
+    // copied there under its picture's name.
+    void keepPicture(const std::string& name) const {
+        const char* folder = std::getenv("VEXTRAL_PICTURES");
+        if (!folder || !*folder) return;
+        std::error_code failed;
+        std::filesystem::create_directories(folder, failed);
+        if (!failed)
+            std::filesystem::copy_file(shotPath(), std::filesystem::path(folder) / name, std::filesystem::copy_options::overwrite_existing,
+                                       failed);
+        EXPECT_FALSE(failed) << "cannot keep the picture " << name << " in " << folder << ": " << failed.message();
+    }
+    // The pixels of a box of the screen (reference coordinates, as `at`) whose colour passes a test,
+    // sampled every other reference pixel.
+    template <class Colour>
+    static int pixelsIn(const engine::Texture& t, float x0, float y0, float x1, float y1, Colour passes) {
+        int count = 0;
+        for (float y = y0; y < y1; y += 2)
+            for (float x = x0; x < x1; x += 2) count += passes(at(t, x, y)) ? 1 : 0;
+        return count;
+    }
     nlohmann::json report(const std::string& name) {
         const nlohmann::json r = nlohmann::json::parse(read(name), nullptr, false);
         EXPECT_FALSE(r.is_discarded()) << "no report " << name;
@@ -334,6 +361,7 @@ TEST_F(WindowTest, TheMainMenuShowsAfterLaunchAndItsPlayButtonReachesTheLevel) {
     EXPECT_GT(play[0], play[2] + 120);
     const auto backdrop = at(shot, 100, 400);
     EXPECT_LT(backdrop[0] + backdrop[1] + backdrop[2], 90) << "dark backdrop";
+    keepPicture("main-menu.png");
 
     // The second launch on the same data asks nothing: the bar starts at once.
     const std::string playScript = file("play.txt", "380 click play_btn\n400 click level_1\n");
@@ -346,5 +374,91 @@ TEST_F(WindowTest, TheMainMenuShowsAfterLaunchAndItsPlayButtonReachesTheLevel) {
     for (const auto& line : level["log"]) EXPECT_EQ(line.dump().find("click:"), std::string::npos) << line;
 }
 
-}  // namespace
 
+bool bright(std::array<int, 3> c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
+bool orange(std::array<int, 3> c) { return c[0] > 200 && c[1] > 100 && c[1] < 180 && c[2] < 60; }
+bool strikeRed(std::array<int, 3> c) { return c[0] > 180 && c[1] < 90 && c[2] < 90; }
+
+TEST_F(WindowTest, TheLoadingPanelShowsItsBarOnTheWayFromTheMenuToTheLevel) {
+    const engine::Texture shot = windowShot("--scene main_menu --frames 30 --seed 3 --input " +
+                                            file("load.txt", "10 click play_btn\n25 click level_1\n"));
+    ASSERT_EQ(shot.width, 1280);
+    EXPECT_GT(pixelsIn(shot, 430, 455, 470, 465, orange), 80) << "the bar's fill";
+    EXPECT_GT(pixelsIn(shot, 900, 370, 1020, 410, bright), 40) << "the percentage under it";
+    const auto backdrop = at(shot, 200, 200);
+    EXPECT_LT(backdrop[0] + backdrop[1] + backdrop[2], 90) << "over a dark backdrop, the menu gone";
+    keepPicture("loading.png");
+}
+
+TEST_F(WindowTest, MidFightTheHudShowsTheClockTheConsumablesAndTheBars) {
+    // The built-in player's kick lands on the first wave's Brawler, as the same run headless has it.
+    const engine::Texture shot = windowShot("--scene 1 --bot --seed 1 --frames 318");
+    ASSERT_EQ(shot.width, 1280);
+    EXPECT_GT(pixelsIn(shot, 870, 985, 1050, 1040, bright), 150) << "the clock's digits";
+    const auto health = at(shot, 120, 1010);  // the start of the player's green bar
+    EXPECT_GT(health[1], 150);
+    EXPECT_LT(health[0], 120);
+    const auto medic = at(shot, 60, 860);  // the green MEDIC button below it
+    EXPECT_GT(medic[1], medic[0] + 40);
+    keepPicture("fight.png");
+}
+
+// The pause panel over a started level, with its music switch on, and again after a press mutes the music:
+// the switch's note is struck through in red.
+TEST_F(WindowTest, ThePausePanelsMusicSwitchShowsWhetherTheMusicIsMuted) {
+    const std::string paused = "0 click start_btn\n90 click pause_btn\n";
+    const std::string options = "--scene 1 --frames 130 --seed 3 --input ";
+    const engine::Texture on = windowShot(options + file("pause.txt", paused));
+    ASSERT_EQ(on.width, 1280);
+    EXPECT_TRUE(orange(at(on, 750, 700))) << "the RESUME button";
+    // The switch's icon, inside its rim.
+    const auto icon = [](const engine::Texture& shot, auto passes) { return pixelsIn(shot, 975, 225, 1055, 315, passes); };
+    EXPECT_GT(icon(on, bright), 100) << "the white note";
+    EXPECT_EQ(icon(on, strikeRed), 0);
+    keepPicture("pause.png");
+
+    const engine::Texture muted = windowShot(options + file("mute.txt", paused + "110 click music_btn\n"));
+    EXPECT_GT(icon(muted, strikeRed), 100) << "the red strike";
+    EXPECT_LT(icon(muted, bright), 20) << "the note greyed";
+}
+
+// A switch whose icon is not in the content draws as its plain colour and says so once, not every frame.
+TEST_F(WindowTest, AMissingSpriteIsLoggedOnceAndDrawsThePlainColour) {
+    const std::filesystem::path content = dir_ / "content";
+    std::filesystem::copy(VEXTRAL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "sprites/music_on.png");
+    const engine::Texture shot =
+        windowShot("--scene 1 --frames 130 --seed 3 --content " + content.string() + " --report " + (dir_ / "report.json").string() +
+                   " --input " + file("pause.txt", "0 click start_btn\n90 click pause_btn\n"));
+    ASSERT_EQ(shot.width, 1280);
+    EXPECT_TRUE(bright(at(shot, 1015, 270))) << "the music switch's plain white";
+    EXPECT_GT(pixelsIn(shot, 1115, 225, 1195, 315, bright), 100) << "the sound switch's speaker is drawn";
+    const nlohmann::json out = report("report.json");
+    int lines = 0;
+    for (const auto& line : out["log"]) lines += line.dump().find("sprite 'music_on'") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+}
+
+// The bot clears level 1 and quits two seconds later, well before the limit: the last frame shows the
+// success panel. The window steps the bot's run as headless does, so both end alike.
+TEST_F(WindowTest, TheSuccessPanelShowsWhenTheBotHasClearedTheLevel) {
+    const std::string run = "--scene 1 --bot --seed 1 --seconds 40 --report ";
+    const engine::Texture shot = windowShot(run + (dir_ / "window.json").string());
+    ASSERT_EQ(shot.width, 1280);
+    const nlohmann::json inWindow = report("window.json");
+    EXPECT_EQ(inWindow["result"]["panel"], "SuccessPanel");
+    ASSERT_EQ(testing_support::vextral("--headless " + run + (dir_ / "headless.json").string() + " --data-dir " + (dir_ / "headless").string())
+                  .exitCode,
+              0);
+    const nlohmann::json headless = report("headless.json");
+    EXPECT_EQ(inWindow["frames"], headless["frames"]);
+    EXPECT_EQ(inWindow["result"], headless["result"]);
+    const auto panel = at(shot, 560, 720);  // the panel's dark face, left of its coins line
+    EXPECT_LT(panel[0] + panel[1] + panel[2], 90);
+    EXPECT_GT(pixelsIn(shot, 580, 820, 1340, 880, [](std::array<int, 3> c) { return c[0] > 200 && c[1] > 170 && c[2] < 100; }), 300)
+        << "the yellow LEVEL COMPLETE";
+    EXPECT_TRUE(orange(at(shot, 720, 390))) << "the NEXT LEVEL button";
+    keepPicture("success.png");
+}
+
+}  // namespace
