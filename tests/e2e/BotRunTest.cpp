@@ -1,6 +1,6 @@
 // The built-in player on level 1, read from outside: it lands blows, guards against one, beats every enemy
 // of the level's waves and wins the level; it walks round a crate to reach an enemy behind it, and gets out
-// from between two enemies.
+// from between two enemies, and out of a standstill against a wall.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -108,4 +108,15 @@ TEST_F(BotPincerTest, TheBotStepsOutFromBetweenTwoEnemiesAndFightsThemFromOneSid
     const double first = later["enemies"][0]["position"][0].get<double>() - x;
     const double second = later["enemies"][1]["position"][0].get<double>() - x;
     EXPECT_GT(first * second, 0) << "both enemies on one side of the player: " << later["enemies"].dump();
+}
+
+using BotStandstillTest = testing_support::RunnerFixture;
+
+TEST_F(BotStandstillTest, CorneredAtAWallBetweenTwoEnemiesTakingTurnsTheBotStillEndsTheLevel) {
+    // On this seed the bot ends up against the right-hand wall with a Brawler and a Kicker taking turns to
+    // strike: guarding every blow kept it there for as long as the run lasted. Trading blows, stepping out
+    // along depth and going round get it out, and the level ends, won or lost.
+    const json report = run("--scene 1 --bot --level 12 --seed 5 --seconds 400");
+    ASSERT_TRUE(report.is_object());
+    EXPECT_TRUE(report["outcome"] == "won" || report["outcome"] == "lost") << report.dump();
 }
