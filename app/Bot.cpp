@@ -62,6 +62,10 @@ constexpr std::uint64_t backOffFrames = 40;
 constexpr float progressDistance = 0.1f;
 constexpr std::uint64_t leaveAfterEndFrames = 120;  // long enough to see how the level ended
 constexpr std::string_view startButton = "start_btn";
+// Nothing changed for this long (no hp lost on either side, nobody moved further than a small step) is a
+// standstill that the bot's usual play will not get out of.
+constexpr double standstillSeconds = 3.0;
+constexpr float standstillStep = 0.2f;
 
 // The states in which the player cannot act: it waits them out.
 constexpr UNITSTATE helpless[] = {UNITSTATE::HIT,  UNITSTATE::KNOCKDOWN, UNITSTATE::KNOCKDOWNGROUNDED,
@@ -124,7 +128,7 @@ struct Approach {
 // In the target's lane, on the side of it where no body fills the spot and no other enemy would stand at
 // the player's back; the side the player is on when both are alike.
 Approach approachTo(const game::EnemyAI& target, engine::Vec2 here, const std::vector<game::EnemyAI*>& enemies,
-                    const std::vector<engine::Rect>& props) {
+                    const std::vector<engine::Rect>& props, bool farSideOnly) {
     const engine::Vec2 targetAt = here + offsetFrom(here, target);
     PropSteering bodies(withEnemies(props, enemies, &target), bodyClearance);
     auto drawback = [&](engine::Vec2 spot) {
@@ -141,8 +145,39 @@ Approach approachTo(const game::EnemyAI& target, engine::Vec2 here, const std::v
     const engine::Vec2 nearSide = targetAt - engine::Vec2{side * standOff, 0};
     const engine::Vec2 farSide = targetAt + engine::Vec2{side * standOff, 0};
     const int nearDrawback = drawback(nearSide), farDrawback = drawback(farSide);
-    if (farDrawback < nearDrawback) return {&target, farSide, std::move(bodies), farDrawback};
+    if (farSideOnly || farDrawback < nearDrawback) return {&target, farSide, std::move(bodies), farDrawback};
     return {&target, nearSide, std::move(bodies), nearDrawback};
+}
+
+// The way in depth, `preferred` first, with room for a step out of the lane.
+std::optional<float> depthWithRoom(const PropSteering& props, engine::Vec2 here, float preferred) {
+    for (float depth : {preferred, -preferred})
+        if (!props.blocked(here + engine::Vec2{0, depth * pincerStep})) return depth;
+    return std::nullopt;
+}
+
+// The stick that walks along depth, round the props in the way.
+engine::Vec2 stickAlongDepth(const PropSteering& props, engine::Vec2 here, float depth) {
+    const engine::Vec2 way = props.roundProps(here, {0, depth}, here);
+    return stickTowards(way.x, way.y);
+}
+
+// Away in depth from where the enemies close by stand on average.
+float awayInDepth(engine::Vec2 here, const std::vector<game::EnemyAI*>& enemies) {
+    float depthSum = 0;
+    int close = 0;
+    for (const game::EnemyAI* e : enemies) {
+        const engine::Vec2 d = offsetFrom(here, *e);
+        if (lying(*e) || std::abs(d.x) > pincerAcross || std::abs(d.y) > threatDepth) continue;
+        depthSum += d.y;
+        ++close;
+    }
+    return close > 0 && depthSum / static_cast<float>(close) > 0 ? -1.0f : 1.0f;
+}
+
+int hpOf(const engine::Entity& unit) {
+    const auto* health = unit.getComponent<game::HealthSystem>();
+    return health ? health->CurrentHp : 0;
 }
 
 bool fighting(const game::EnemyAI& enemy) {
@@ -185,7 +220,41 @@ void Bot::feed(engine::Input& input, std::uint64_t frameIndex) {
     for (engine::Entity* e : world_.findAllWithTag(engine::Name("Enemy")))
         if (auto* ai = e->getComponent<game::EnemyAI>(); ai && fighting(*ai)) enemies.push_back(ai);
     watchBlows(enemies);
+    watchForStandstill(*player, enemies);
     play(input, *player, enemies);
+}
+
+void Bot::watchForStandstill(const engine::Entity& player, const std::vector<game::EnemyAI*>& enemies) {
+    // Hit points count exactly; places as far as a small step, so a body shuffling on the spot counts
+    // as standing still.
+    std::vector<float> seen{static_cast<float>(hpOf(player))};
+    for (const game::EnemyAI* e : enemies) {
+        const engine::Vec3 p = e->entity().transform().position();
+        seen.insert(seen.end(), {static_cast<float>(hpOf(e->entity())), p.x, p.z});
+    }
+    bool same = !enemies.empty() && seen.size() == standstill_.seen.size() && seen[0] == standstill_.seen[0];
+    for (std::size_t i = 1; same && i < seen.size(); i += 3)
+        same = seen[i] == standstill_.seen[i] &&
+               engine::Vec2::distance({seen[i + 1], seen[i + 2]}, {standstill_.seen[i + 1], standstill_.seen[i + 2]}) <=
+                   standstillStep;
+    const bool unsticking = unstick_ && now() < unstick_->until;
+    if (!same || unsticking) {
+        standstill_ = {std::move(seen), now()};
+        return;
+    }
+    if (now() < standstill_.since + standstillSeconds) return;
+    // The next way out in turn: the one that did not work last time is not the first tried again.
+    struct Way {
+        Unstick move;
+        double seconds;
+    };
+    constexpr Way ways[] = {{Unstick::StrikeThrough, 2.0},
+                            {Unstick::StepOut, 1.0},
+                            {Unstick::GoRound, 3.0},
+                            {Unstick::JumpKick, 1.0}};
+    const Way& way = ways[unsticksTried_++ % std::size(ways)];
+    unstick_ = UnstickMove{way.move, now() + way.seconds, 0};
+    standstill_ = {std::move(seen), now()};
 }
 
 void Bot::watchBlows(const std::vector<game::EnemyAI*>& enemies) {
@@ -225,6 +294,14 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
         return;
     }
 
+    if (unstick_ && now() >= unstick_->until) unstick_.reset();
+    const std::optional<Unstick> unstick = unstick_ ? std::optional(unstick_->move) : std::nullopt;
+    if (unstick == Unstick::JumpKick && isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) {
+        unstick_.reset();
+        jumpKick(input);
+        return;
+    }
+
     // The blow to guard against is the one that lands next: of those under way in reach, the earliest
     // started that has not landed yet. The guard stops blows from the front only, so the bot turns to one
     // from behind first; once every blow has landed it lets go to hit back.
@@ -238,6 +315,8 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
             nextStarted = started;
         }
     }
+    // Trading blows out of a standstill, the bot takes them rather than guarding.
+    if (unstick == Unstick::StrikeThrough) next = nullptr;
     if (next && offset(*next).x * front > 0) {
         input.pressKey(defendButton);
         return;
@@ -251,6 +330,14 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
 
     const std::vector<engine::Rect> propsSeen = PropSteering::footprintsIn(world_);
     const PropSteering props(propsSeen, bodyClearance);
+    // Out of a corner or a crowd that keeps the bot where it is: along depth, out of their lane.
+    if (unstick == Unstick::StepOut) {
+        if (unstick_->depth == 0) unstick_->depth = depthWithRoom(props, here, awayInDepth(here, enemies)).value_or(0);
+        if (unstick_->depth != 0) {
+            steer(input, stickAlongDepth(props, here, unstick_->depth));
+            return;
+        }
+    }
     if (stepOutOfPincer(input, props, here, enemies, state)) return;
 
     int around = 0;
@@ -283,9 +370,13 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return;
 
     // The first of them with a spot to stand at that no body fills; the nearest when every spot is taken.
+    // Going round to the far side of the target brings out one held behind a prop by the way it walks.
     std::optional<Approach> way;
+    const bool goRound = unstick == Unstick::GoRound;
+    if (goRound) way = approachTo(*candidates.front(), here, enemies, propsSeen, true);
     for (const game::EnemyAI* e : candidates) {
-        Approach a = approachTo(*e, here, enemies, propsSeen);
+        if (goRound) break;
+        Approach a = approachTo(*e, here, enemies, propsSeen, false);
         const bool standable = a.drawback < Approach::filled;
         if (standable || !way) way = std::move(a);
         if (standable) break;
@@ -316,19 +407,14 @@ bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engin
                           const std::vector<game::EnemyAI*>& enemies, UNITSTATE state) {
     // Enemies standing close on both sides, in the depth their blows sweep.
     bool left = false, right = false;
-    float depthSum = 0;
-    int pinching = 0;
     for (const game::EnemyAI* e : enemies) {
         const engine::Vec2 d = offsetFrom(here, *e);
         if (lying(*e) || std::abs(d.x) > pincerAcross || std::abs(d.y) > threatDepth) continue;
         (d.x > 0 ? right : left) = true;
-        depthSum += d.y;
-        ++pinching;
     }
     if (!left || !right) return false;
     if (pincerStep_ && frame_ < pincerStep_->startedAt + pincerStepFrames) {
-        const engine::Vec2 way = props.roundProps(here, {0, pincerStep_->depth}, here);
-        steer(input, stickTowards(way.x, way.y));
+        steer(input, stickAlongDepth(props, here, pincerStep_->depth));
         return true;
     }
     // A step that did not get out is not tried again at once: the bot fights its way out meanwhile.
@@ -336,11 +422,9 @@ bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engin
     if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return false;
     // Away from where they stand in depth, where the floor has room; with no room either way a jump-kick
     // knocks the one in front down instead.
-    const float away = depthSum / static_cast<float>(pinching) > 0 ? -1.0f : 1.0f;
-    for (float depth : {away, -away}) {
-        if (props.blocked(here + engine::Vec2{0, depth * pincerStep})) continue;
-        pincerStep_ = PincerStep{depth, frame_};
-        steer(input, stickTowards(0, depth));
+    if (const std::optional<float> depth = depthWithRoom(props, here, awayInDepth(here, enemies))) {
+        pincerStep_ = PincerStep{*depth, frame_};
+        steer(input, stickAlongDepth(props, here, *depth));
         return true;
     }
     jumpKick(input);

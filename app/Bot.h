@@ -50,6 +50,9 @@ private:
     bool stepOutOfPincer(engine::Input& input, const PropSteering& props, engine::Vec2 here,
                          const std::vector<game::EnemyAI*>& enemies, game::UNITSTATE state);
     void jumpKick(engine::Input& input);
+    // Notes whether anything has changed (the player's hp, the enemies' hp and places) and, once nothing
+    // has for a while, starts the next way out of the standstill.
+    void watchForStandstill(const engine::Entity& player, const std::vector<game::EnemyAI*>& enemies);
 
     // The last step out of a pincer: which way in depth, and the frame it started at.
     struct PincerStep {
@@ -69,6 +72,19 @@ private:
         std::uint64_t untilFrame;
     };
 
+    // What the bot does differently once nothing has changed for a while, tried in turn: trading blows
+    // instead of guarding, stepping out along depth, going round to the target's far side, a jump-kick.
+    enum class Unstick { StrikeThrough, StepOut, GoRound, JumpKick };
+    struct Standstill {
+        std::vector<float> seen;  // the player's hp, then each enemy's hp, x and z
+        double since = 0;         // on the game clock
+    };
+    struct UnstickMove {
+        Unstick move;
+        double until;
+        float depth;  // for StepOut: which way in depth
+    };
+
     engine::World& world_;
     AtTheEnd atTheEnd_;
     std::vector<engine::KeyCode> tapped_;  // released at the start of the next frame
@@ -80,6 +96,9 @@ private:
     Progress progress_;
     std::optional<BackOff> backOff_;
     std::optional<std::uint64_t> endedAtFrame_;
+    Standstill standstill_;
+    std::optional<UnstickMove> unstick_;
+    int unsticksTried_ = 0;
     std::uint64_t frame_ = 0;
 };
 

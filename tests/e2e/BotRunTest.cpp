@@ -1,6 +1,6 @@
 // The built-in player on level 1, read from outside: it lands blows, guards against one, beats every enemy
 // of the level's waves and wins the level; it walks round a crate to reach an enemy behind it, and gets out
-// from between two enemies.
+// from between two enemies, and out of a standstill against a wall.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -109,3 +109,34 @@ TEST_F(BotPincerTest, TheBotStepsOutFromBetweenTwoEnemiesAndFightsThemFromOneSid
     const double second = later["enemies"][1]["position"][0].get<double>() - x;
     EXPECT_GT(first * second, 0) << "both enemies on one side of the player: " << later["enemies"].dump();
 }
+
+namespace {
+
+// Runs on which the bot used to stand still until the time ran out, and what held it there.
+struct Standstill {
+    int level, seed;
+    const char* what;
+};
+
+class BotStandstillTest : public testing_support::RunnerFixture, public testing::WithParamInterface<Standstill> {};
+
+TEST_P(BotStandstillTest, TheBotGetsOutOfAStandstillAndTheLevelEnds) {
+    // Guarding every blow, or waiting for an enemy that does not come, kept the bot where it was for as
+    // long as the run lasted; once nothing changes for a few seconds it tries something else, and the
+    // level ends, won or lost.
+    const Standstill s = GetParam();
+    const json report = run("--scene 1 --bot --level " + std::to_string(s.level) + " --seed " + std::to_string(s.seed) +
+                            " --seconds 400");
+    ASSERT_TRUE(report.is_object());
+    EXPECT_TRUE(report["outcome"] == "won" || report["outcome"] == "lost") << s.what << ": " << report.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BotStandstillTest,
+    testing::Values(Standstill{12, 5, "cornered at the right-hand wall, a Brawler and a Kicker taking turns to strike"},
+                    Standstill{17, 290, "an engaged Guard standing a step out of reach, the bot waiting for it"}),
+    [](const testing::TestParamInfo<Standstill>& run) {
+        return "Level" + std::to_string(run.param.level) + "Seed" + std::to_string(run.param.seed);
+    });
+
+}  // namespace
