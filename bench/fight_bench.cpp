@@ -171,7 +171,10 @@ struct AllOverlaps : btCollisionWorld::ContactResultCallback {
 struct Raw : raw_bullet::DynamicsWorld {
     btBoxShape floorShape{btVector3(30, 0.5f, 10)};
     btCapsuleShape body{radius, height - 2 * radius};
-    btCapsuleShape groundProbe{radius, (centreY - 0.1f)};  // from the centre down to 0.1 m above the feet
+    // Half the body's width, from the centre down to as deep below the feet as the body's own capsule would
+    // reach (a wall the body leans on is then no ground).
+    static constexpr float probeRadius = radius / 2, probeLength = centreY - 0.1f + radius - probeRadius;
+    btCapsuleShape groundProbe{probeRadius, probeLength};
     btSphereShape wallProbe{radius};
     btBoxShape punchBox{btVector3(0.5f, 0.5f, 0.5f)};  // PunchCombo's CollSize 1.0
     std::unique_ptr<btRigidBody> floor;
@@ -226,7 +229,7 @@ struct Raw : raw_bullet::DynamicsWorld {
             const btVector3 toTarget = btVector3(target.x() - centre.x(), 0, target.z() - centre.z());
             const btVector3 dir = toTarget.length2() > 1.0f ? toTarget.normalized() : btVector3(0, 0, 0);
             AnyOverlap ground(environment), wall(environment);
-            overlap(groundProbe, centre - btVector3(0, (centreY - 0.1f) / 2, 0), ground);
+            overlap(groundProbe, centre - btVector3(0, probeLength / 2, 0), ground);
             overlap(wallProbe, centre + dir * lookahead, wall);
             const btVector3 from = feet + btVector3(0, 0.3f, 0) + (radius + lookahead) * dir;
             raw_bullet::MaskedRay ray(from, from - btVector3(0, 1, 0), environment);
