@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentCopy.h"
 #include "RunVextral.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -21,16 +22,7 @@ class BadContentTest : public RunnerFixture {
 protected:
     // A copy of the game's content with one file rewritten.
     std::string contentWith(const std::string& file, const std::function<void(std::string&)>& edit) {
-        const fs::path content = dir_ / "content";
-        fs::remove_all(content);
-        fs::copy(VEXTRAL_CONTENT_DIR, content, fs::copy_options::recursive);
-        std::ifstream in(content / file);
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string text = s.str();
-        edit(text);
-        std::ofstream(content / file, std::ios::trunc) << text;
-        return content.string();
+        return testing_support::contentWith(dir_, file, edit);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentCopy.h"
 #include "RunVextral.h"
 
 namespace {
@@ -51,21 +52,10 @@ protected:
     // The game's content with a crate 2 m deep standing in the walking line 3 m in front of the player's
     // start, its near face 2.5 m away.
     std::string contentWithACrateInFront() {
-        const fs::path content = dir_ / "content";
-        fs::copy(VEXTRAL_CONTENT_DIR, content, fs::copy_options::recursive);
-        std::ifstream in(content / "scenes" / "1.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string scene = s.str();
-        const std::string list = "\"entities\": [";
-        const auto at = scene.find(list);
-        EXPECT_NE(at, std::string::npos);
-        scene.insert(at + list.size(), R"({"name": "Crate", "layer": "Environment", "position": [-3, 0.5, 0],
+        return testing_support::contentWithLevelEntity(dir_, R"({"name": "Crate", "layer": "Environment", "position": [-3, 0.5, 0],
           "components": [
             {"type": "BoxCollider", "fields": {"size": [1, 1, 2]}},
-            {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [1, 1, 2]}}]},)");
-        std::ofstream(content / "scenes" / "1.json", std::ios::trunc) << scene;
-        return content.string();
+            {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [1, 1, 2]}}]})");
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentCopy.h"
 #include "RunVextral.h"
 
 namespace {
@@ -18,18 +19,7 @@ protected:
     // The game's content with a Brawler standing in level 1, 3 m from the player's start (alone, as
     // the runs play no waves).
     std::string contentWithABrawler() {
-        const fs::path content = dir_ / "content";
-        fs::copy(VEXTRAL_CONTENT_DIR, content, fs::copy_options::recursive);
-        std::ifstream in(content / "scenes" / "1.json");
-        std::stringstream s;
-        s << in.rdbuf();
-        std::string scene = s.str();
-        const std::string list = "\"entities\": [";
-        const auto at = scene.find(list);
-        EXPECT_NE(at, std::string::npos);
-        scene.insert(at + list.size(), R"({"template": "Brawler", "position": [-3, 0, 0]},)");
-        std::ofstream(content / "scenes" / "1.json", std::ios::trunc) << scene;
-        return content.string();
+        return testing_support::contentWithLevelEntity(dir_, R"({"template": "Brawler", "position": [-3, 0, 0]})");
     }
 };
 
