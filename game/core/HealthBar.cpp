@@ -28,7 +28,7 @@ void HealthBar::onDeactivate() { HealthSystem::onHealthChange.remove(this, &Heal
 void HealthBar::UpdateHealth(float percentage, engine::Entity* go) {
     if (!go) return;
     if (isPlayer) {
-        if (go->compareTag(tags::Player) && player_image_bar_to_fill) player_image_bar_to_fill->fillAmount = percentage;
+        if (go->compareTag(tags::Player) && player_image_bar_to_fill) player_image_bar_to_fill->setFill(percentage);
         return;
     }
     // The killing blow's change is announced after the enemy's death has tagged it "Dead": the bar must still
@@ -41,7 +41,7 @@ void HealthBar::UpdateHealth(float percentage, engine::Entity* go) {
     if (enemy_grey_bar) enemy_grey_bar->setEnabled(true);
     if (enemy_image_bar_to_fill) {
         enemy_image_bar_to_fill->setEnabled(true);
-        enemy_image_bar_to_fill->fillAmount = percentage;
+        enemy_image_bar_to_fill->setFill(percentage);
     }
     if (nameField)
         if (const auto* enemy = go->getComponent<EnemyActions>()) nameField->text = enemy->enemyName;

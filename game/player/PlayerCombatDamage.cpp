@@ -250,7 +250,7 @@ engine::Sequence PlayerCombat::GiveNewPaidLife() {
     // The tagged bar is shown by the player's HealthBar on it or on the panel that holds it.
     if (engine::Entity* bar = world().findWithTag(tags::PlayerHealthBar))
         if (auto* healthBar = bar->getComponentInParent<HealthBar>(); healthBar && healthBar->player_image_bar_to_fill)
-            healthBar->player_image_bar_to_fill->fillAmount = 1.0f;
+            healthBar->player_image_bar_to_fill->setFill(1.0f);
     entity().destroy();
 }
 
