@@ -14,16 +14,14 @@ void purchase_meta::reflect(engine::TypeBuilder<purchase_meta>& t) {
         .field("short_colour", &purchase_meta::short_colour);
 }
 
-void purchase_meta::onCreate() {
-    if (text_label) payable_colour_ = text_label->color;
-}
-
 void purchase_meta::onStart() {
     if (text_label) text_label->text = std::to_string(price);
 }
 
 void purchase_meta::show_balance(int balance) {
-    if (text_label) text_label->color = balance >= price ? payable_colour_ : short_colour;
+    if (!text_label) return;
+    if (!payable_colour_) payable_colour_ = text_label->color;
+    text_label->color = balance >= price ? *payable_colour_ : short_colour;
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 // One offer of the store: the pack size it adds and its price in coins, carried by the offer's button.
+#include <optional>
+
 #include "engine/core/Handle.h"
 #include "engine/data/Color.h"
 #include "engine/object/Component.h"
@@ -23,12 +25,13 @@ public:
     // Shows the price as payable from `balance` or not.
     void show_balance(int balance);
 
-    void onCreate() override;
     void onStart() override;
     static void reflect(engine::TypeBuilder<purchase_meta>& t);
 
 private:
-    engine::Color payable_colour_ = engine::Color::white();
+    // The label's own colour, kept the first time the balance is shown: the store may show it before
+    // this component's own hooks have run.
+    std::optional<engine::Color> payable_colour_;
 };
 
 }  // namespace game

@@ -148,7 +148,8 @@ TEST_F(StoreTest, AnOfferAboveTheBalanceChangesNothingAndShowsItsPriceAsShort) {
                                           ->getComponent<game::purchase_meta>()
                                           ->short_colour;
     EXPECT_EQ(priceColour("power_offer_10"), shortColour);
-    EXPECT_NE(priceColour("power_offer_1"), shortColour);
+    const engine::Color templateOrange{0.95f, 0.55f, 0.1f, 1};
+    EXPECT_EQ(priceColour("power_offer_1"), templateOrange) << "a price paid for keeps its own colour";
 }
 
 // A reward paid while the store is open is in the balance the next purchase pays from: not undone by it
