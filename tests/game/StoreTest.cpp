@@ -249,7 +249,7 @@ TEST(StoreKillTest, APurchaseKilledAtARandomMomentKeepsThePaymentAndTheGoodsOrNe
         prefs->setInt(keys::player_medic, 0);
     }
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> killAfterMs(0, 60);
+    std::uniform_int_distribution<int> killAfterMs(0, 100);
     long long totalPaid = 0;
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
