@@ -51,9 +51,13 @@
 #include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
 #include "game/meta/loading_text.h"
+#include "game/meta/legacy_onscreen_store.h"
+#include "game/meta/legacy_store_data.h"
 #include "game/meta/main_menu_1.h"
 #include "game/meta/preloadingscene.h"
+#include "game/meta/purchase_meta.h"
 #include "game/meta/show_values.h"
+#include "game/meta/store_selection.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
 #include "game/ui/GameOverScrn.h"
@@ -138,6 +142,10 @@ void registerGameTypes() {
     registerComponent<fake_loading>("fake_loading");
     registerComponent<loading_text>("loading_text");
     registerComponent<main_menu_1>("main_menu_1");
+    registerComponent<store_selection>("store_selection");
+    registerComponent<purchase_meta>("purchase_meta");
+    registerComponent<legacy_onscreen_store>("legacy_onscreen_store");
+    registerComponent<legacy_store_data>("legacy_store_data");
 
     // In-game interface and results.
     registerComponent<IngameGui>("IngameGui");

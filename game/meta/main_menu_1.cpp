@@ -172,7 +172,6 @@ void main_menu_1::open_weapon_selection() {
 
 void main_menu_1::open_store() {
     click();
-    // TODO(store_selection): the store panel fills with the consumable packs and their prices.
     if (store_panel && !store_panel->activeSelf()) store_panel->setActive(true);
     if (showing(character_selection)) character_selection->sendMessage(menu_messages::make_character_disable);
 }

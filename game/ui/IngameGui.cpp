@@ -6,6 +6,7 @@
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
@@ -224,13 +225,14 @@ void IngameGui::openStore() {
         return;
     }
     setVocals(false);
-    // TODO(store_selection): the panel lists the consumable packs and their prices, and holds the time scale.
+    // The store holds the game while it is open and gives it back when it closes.
     store_panel->setActive(true);
 }
 
 void IngameGui::back_of_store_ingame() {
     setVocals(true);
     showPanel(store_panel, false);
+    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(menu_messages::Click);
 }
 
 void IngameGui::setVocals(bool on) {

@@ -13,6 +13,7 @@
 #include "RunShell.h"
 #include "RunVextral.h"
 #include "engine/net/ImageDecode.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace {
 
@@ -459,6 +460,32 @@ TEST_F(WindowTest, TheSuccessPanelShowsWhenTheBotHasClearedTheLevel) {
         << "the yellow LEVEL COMPLETE";
     EXPECT_TRUE(orange(at(shot, 720, 390))) << "the NEXT LEVEL button";
     keepPicture("success.png");
+}
+
+// ---- the consumables store, opened from the main menu ----
+
+bool powerRed(std::array<int, 3> c) { return c[0] > 190 && c[1] < 90 && c[2] < 80; }
+
+// With 450 coins the store opens on the power kills: three offers, the two the balance pays for priced
+// in orange, the third in red.
+TEST_F(WindowTest, TheStoreOpenedFromTheMainMenuShowsItsOffers) {
+    engine::PrefStore::open(dir_ / engine::PrefStore::fileName)->setInt("total_coins", 450);
+    const engine::Texture shot =
+        windowShot("--scene main_menu --frames 40 --seed 3 --input " + file("store.txt", "10 click store_btn\n"));
+    ASSERT_EQ(shot.width, 1280);
+    const float offers[] = {530, 960, 1390};  // the cards' middles, left to right
+    for (const float x : offers) {
+        SCOPED_TRACE("the offer at " + std::to_string(static_cast<int>(x)));
+        EXPECT_GT(pixelsIn(shot, x - 100, 480, x + 100, 680, powerRed), 3000) << "the pack's red face";
+        EXPECT_GT(pixelsIn(shot, x - 100, 480, x + 100, 680, bright), 300) << "its size in white";
+    }
+    const auto price = [&](float x, auto passes) { return pixelsIn(shot, x - 145, 310, x + 55, 370, passes); };
+    EXPECT_GT(price(offers[0], orange), 60) << "100 is paid for";
+    EXPECT_GT(price(offers[1], orange), 60) << "200 is paid for";
+    EXPECT_EQ(price(offers[2], orange), 0);
+    EXPECT_GT(price(offers[2], strikeRed), 60) << "600 is short";
+    EXPECT_TRUE(orange(at(shot, 790, 140))) << "the BACK button, left of its label";
+    keepPicture("store.png");
 }
 
 }  // namespace
