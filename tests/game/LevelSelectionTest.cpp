@@ -115,6 +115,20 @@ TEST_F(LevelSelectionTest, ClosingThePanelMidSlidePutsTheStripBackAndOpeningAgai
     EXPECT_NEAR(gapToCom1(15), 0.0f, 1e-3f);
 }
 
+// The strip may start anywhere: a button left of Com1 is brought right to it, not pushed farther left.
+TEST_F(LevelSelectionTest, TheSlideBringsTheButtonToCom1FromEitherSide) {
+    for (const float start : {0.0f, -3000.0f}) {
+        SCOPED_TRACE(start);
+        prefs().setInt("levels_unlocked", 5);
+        load("main_menu");
+        step();
+        strip().anchoredPosition.x = start;
+        click("play_btn");
+        step(30);
+        EXPECT_NEAR(gapToCom1(5), 0.0f, 1e-3f);
+    }
+}
+
 // The slide is counted in frames: the strip moves in exactly `frames` frames at any frame time, and ends
 // on its goal.
 TEST_F(LevelSelectionTest, TheSlideTakesItsFramesWhateverTheFrameTime) {
@@ -135,14 +149,24 @@ TEST_F(LevelSelectionTest, TheSlideTakesItsFramesWhateverTheFrameTime) {
     }
 }
 
-TEST_F(LevelSelectionTest, ADragStopsTheSlideWhereItIs) {
+// A drag on the strip, begun mid-slide: the slide stops, the strip follows the pointer and
+// stays where it is let go, and the button under the release starts nothing.
+TEST_F(LevelSelectionTest, ADragStopsTheSlideAndMovesTheStrip) {
     openLevelSelection(18);
     step(5);
     ASSERT_TRUE(slide().start);
-    slide().StartDrag();
-    const engine::Vec2 stopped = strip().anchoredPosition;
+    const float scale = find("MenuCanvas").getComponent<engine::Canvas>()->scaleFactor();
+    const engine::Vec2 from{960, 510};  // the middle of the strip on the screen
+    const float was = strip().anchoredPosition.x;
+    auto& ui = engine::UISystem::of(world());
+    ui.pointerDown(0, from * scale);
+    ui.pointerMove(0, (from + engine::Vec2{-120, 0}) * scale);
+    EXPECT_FALSE(slide().start);
+    step(10);
+    ui.pointerUp(0, (from + engine::Vec2{-120, 0}) * scale);
     step(30);
-    EXPECT_EQ(strip().anchoredPosition, stopped);
+    EXPECT_NEAR(strip().anchoredPosition.x, was - 120, 1e-3f);
+    EXPECT_FALSE(find("MenuCanvas/LoadingPanel").activeInHierarchy());
 }
 
 // A locked level's button, pressed by a tap on its locked look or clicked by a script, and a level past
