@@ -59,6 +59,7 @@ void registerEngineTypes() {
     registerComponent<Button>("Button");
     registerComponent<Slider>("Slider");
     registerComponent<Toggle>("Toggle");
+    registerComponent<ScrollView>("ScrollView");
     registerComponent<PanelSwitch>("PanelSwitch");
     registerComponent<Panel>("Panel");
 }

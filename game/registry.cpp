@@ -47,13 +47,18 @@
 #include "game/level/game_starter.h"
 #include "game/level/look_at_player.h"
 #include "game/level/time_controller.h"
+#include "game/meta/LevelSelectionScroll.h"
+#include "game/meta/ScrollRectSnap_CS.h"
+#include "game/meta/ScrollRectSnap_vertical.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
+#include "game/meta/level_selection_locking.h"
 #include "game/meta/loading_text.h"
 #include "game/meta/legacy_onscreen_store.h"
 #include "game/meta/legacy_store_data.h"
 #include "game/meta/main_menu_1.h"
+#include "game/meta/mission_sel_locking.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/purchase_meta.h"
 #include "game/meta/show_values.h"
@@ -146,6 +151,14 @@ void registerGameTypes() {
     registerComponent<purchase_meta>("purchase_meta");
     registerComponent<legacy_onscreen_store>("legacy_onscreen_store");
     registerComponent<legacy_store_data>("legacy_store_data");
+    registerComponent<mission_sel_locking>("mission_sel_locking");
+    registerComponent<level_selection_locking>("level_selection_locking");
+    engine::registerEnum<LevelSelectionScroll::selectType>(
+        "LevelSelectionScroll.selectType",
+        {{"HORIZONTAL", LevelSelectionScroll::selectType::HORIZONTAL}, {"VERTICAL", LevelSelectionScroll::selectType::VERTICAL}});
+    registerComponent<LevelSelectionScroll>("LevelSelectionScroll");
+    registerComponent<ScrollRectSnap_CS>("ScrollRectSnap_CS");
+    registerComponent<ScrollRectSnap_vertical>("ScrollRectSnap_vertical");
 
     // In-game interface and results.
     registerComponent<IngameGui>("IngameGui");

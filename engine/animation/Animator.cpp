@@ -198,6 +198,7 @@ void Animator::fitPosed() {
         if (p.entity) {
             p.entity->transform().setLocalPosition(p.restPosition);
             p.entity->transform().setLocalRotation(p.restRotation);
+            p.entity->transform().setLocalScale(p.restScale);
         }
     posed_.assign(data_->trackPaths().size(), {});
     posedFor_ = data_.get();
@@ -217,6 +218,7 @@ Animator::Posed* Animator::posed(const PoseTrack& track) {
     p.entity = e;
     p.restPosition = e->transform().localPosition();
     p.restRotation = e->transform().localRotation();
+    p.restScale = e->transform().localScale();
     return &p;
 }
 
@@ -239,12 +241,19 @@ void Animator::applyPose() {
             if (!p) continue;
             Transform& tr = p->entity->transform();
             const Vec3 v = track.sample(t);
-            if (track.property == PoseTrack::Property::Rotation) {
-                tr.setLocalRotation(p->restRotation * Quat::euler(v));
-                p->rotationPose = pose;
-            } else {
-                tr.setLocalPosition(p->restPosition + v);
-                p->positionPose = pose;
+            switch (track.property) {
+                case PoseTrack::Property::Rotation:
+                    tr.setLocalRotation(p->restRotation * Quat::euler(v));
+                    p->rotationPose = pose;
+                    break;
+                case PoseTrack::Property::Position:
+                    tr.setLocalPosition(p->restPosition + v);
+                    p->positionPose = pose;
+                    break;
+                case PoseTrack::Property::Scale:
+                    tr.setLocalScale(Vec3::scale(p->restScale, v));
+                    p->scalePose = pose;
+                    break;
             }
         }
     }
@@ -252,6 +261,7 @@ void Animator::applyPose() {
         if (!p.entity) continue;
         if (p.positionPose != pose) p.entity->transform().setLocalPosition(p.restPosition);
         if (p.rotationPose != pose) p.entity->transform().setLocalRotation(p.restRotation);
+        if (p.scalePose != pose) p.entity->transform().setLocalScale(p.restScale);
     }
 }
 

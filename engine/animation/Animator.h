@@ -80,8 +80,9 @@ private:
         Ref<Entity> entity;  // empty when the path finds nothing
         Vec3 restPosition;
         Quat restRotation;
-        // The last pose that set its position, its rotation: what this pose leaves alone goes back to rest.
-        std::uint64_t positionPose = 0, rotationPose = 0;
+        Vec3 restScale{1, 1, 1};
+        // The last pose that set its position, rotation, scale: what this pose leaves alone goes back to rest.
+        std::uint64_t positionPose = 0, rotationPose = 0, scalePose = 0;
     };
     Posed* posed(const PoseTrack& track);
     // Fits the posed entities to the controller's paths; a new controller first puts the old one's at rest.

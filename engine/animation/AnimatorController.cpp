@@ -128,11 +128,14 @@ PoseTrack readTrack(const Json& tj, ReadContext& ctx) {
     PoseTrack track;
     track.path = need<std::string>(tj, "path", ctx, "a track");
     const auto property = get<std::string>(tj, "property", ctx, "rotation");
-    if (property != "rotation" && property != "position") {
+    static const std::pair<const char*, PoseTrack::Property> properties[] = {
+        {"rotation", PoseTrack::Property::Rotation}, {"position", PoseTrack::Property::Position}, {"scale", PoseTrack::Property::Scale}};
+    const auto known = std::find_if(std::begin(properties), std::end(properties), [&](const auto& p) { return property == p.first; });
+    if (known == std::end(properties)) {
         At k(ctx, "property");
-        ctx.fail("a track's property is \"rotation\" or \"position\", not \"" + property + "\"");
+        ctx.fail("a track's property is \"rotation\", \"position\" or \"scale\", not \"" + property + "\"");
     }
-    track.property = property == "rotation" ? PoseTrack::Property::Rotation : PoseTrack::Property::Position;
+    track.property = known->second;
     eachElement(tj, "keys", ctx, [&](const Json& kj, std::size_t) {
         if (!kj.is_array() || kj.size() != 2) ctx.fail("a key is [seconds, [x, y, z]]");
         float t = 0;

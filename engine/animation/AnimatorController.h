@@ -15,7 +15,8 @@
 // An event's argument is one of "bool", "int", "float" or "string" (or none); its time is in seconds
 // into the state's clip. A state may pose the entities under the animator with "tracks":
 //   [{"path": "ArmFront", "property": "rotation", "keys": [[0, [0, 0, 0]], [0.4, [40, 0, 0]]]}]
-// keys are [seconds, [x, y, z]] (Euler degrees for rotations, local units for positions), joined
+// keys are [seconds, [x, y, z]] (Euler degrees for rotations, local units for positions, factors of the
+// resting size for "scale", which is how an interface entity grows or shrinks its rectangle), joined
 // linearly and played along with the clip; entities that the playing states leave alone rest. Condition modes: "if", "ifNot" (bools and triggers), "greater", "less" (floats).
 #include <memory>
 #include <optional>
@@ -53,7 +54,7 @@ struct AnimationEvent {
 struct PoseTrack {
     std::string path;  // below the animator's entity
     int slot = 0;  // the path's index among the controller's distinct track paths
-    enum class Property { Rotation, Position } property = Property::Rotation;
+    enum class Property { Rotation, Position, Scale } property = Property::Rotation;
     std::vector<std::pair<float, Vec3>> keys;  // by time
 
     Vec3 sample(float seconds) const;

@@ -81,6 +81,8 @@ void UISystem::pointerDown(int id, Vec2 screenPixels) {
     if (Entity* hit = hitTest(screenPixels)) {
         p.down = handlerFor<PointerDownHandler>(hit);
         p.drag = handlerFor<DragHandler>(hit);
+        p.beginDrag = handlerFor<BeginDragHandler>(hit);
+        p.endDrag = handlerFor<EndDragHandler>(hit);
         p.click = handlerFor<PointerClickHandler>(hit);
         p.data.pressed = p.down ? p.down : p.click;
     }
@@ -96,6 +98,10 @@ void UISystem::pointerMove(int id, Vec2 screenPixels) {
     p.data.delta = at - p.last;
     p.data.position = p.last = at;
     const PointerData data = p.data;
+    if (!p.dragging && (p.beginDrag || p.endDrag) && Vec2::distance(at, p.data.pressPosition) >= dragThreshold) {
+        p.dragging = true;
+        dispatch<BeginDragHandler>(world_, p.beginDrag.get(), [&](BeginDragHandler& h) { h.onBeginDrag(data); });
+    }
     dispatch<DragHandler>(world_, p.drag.get(), [&](DragHandler& h) { h.onDrag(data); });
 }
 
@@ -109,6 +115,10 @@ void UISystem::pointerUp(int id, Vec2 screenPixels) {
     p.data.position = at;
     Entity* pressed = p.down ? p.down.get() : p.click.get();
     dispatch<PointerUpHandler>(world_, handlerFor<PointerUpHandler>(pressed), [&](PointerUpHandler& h) { h.onPointerUp(p.data); });
+    if (p.dragging) {
+        dispatch<EndDragHandler>(world_, p.endDrag.get(), [&](EndDragHandler& h) { h.onEndDrag(p.data); });
+        return;
+    }
     if (!p.click) return;
     // A click is a release over the entity that took the press.
     for (Entity* e = hitTest(screenPixels); e; e = e->parent())

@@ -38,8 +38,9 @@ public:
 private:
     struct Press {
         PointerData data;
-        Ref<Entity> down, drag, click;
+        Ref<Entity> down, drag, beginDrag, endDrag, click;
         Vec2 last;
+        bool dragging = false;  // a drag began: the release is no click
     };
     Entity* findByName(std::string_view name) const;
 

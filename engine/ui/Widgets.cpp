@@ -169,6 +169,40 @@ void Toggle::onPointerClick(const PointerData&) {
     if (interactable) setIsOn(!isOn_);
 }
 
+void ScrollView::reflect(TypeBuilder<ScrollView>& t) {
+    t.field("content", &ScrollView::content)
+        .field("horizontal", &ScrollView::horizontal)
+        .field("vertical", &ScrollView::vertical)
+        .field("onBeginDrag", &ScrollView::onBeginDragBindings)
+        .field("onEndDrag", &ScrollView::onEndDragBindings);
+}
+
+void ScrollView::onBeginDrag(const PointerData&) {
+    dragging_ = true;
+    const Ref<ScrollView> self(this);
+    for (const UiBinding& b : onBeginDragBindings) {
+        b.invoke({});
+        if (!self) return;
+    }
+}
+
+// Moves before the press travelled the threshold are a tap trembling, and leave the strip where it is.
+void ScrollView::onDrag(const PointerData& pointer) {
+    if (!dragging_) return;
+    if (RectLayout* strip = content.get())
+        strip->anchoredPosition += Vec2{horizontal ? pointer.delta.x : 0.0f, vertical ? pointer.delta.y : 0.0f};
+}
+
+void ScrollView::onEndDrag(const PointerData& pointer) {
+    onDrag(pointer);
+    dragging_ = false;
+    const Ref<ScrollView> self(this);
+    for (const UiBinding& b : onEndDragBindings) {
+        b.invoke({});
+        if (!self) return;
+    }
+}
+
 void PanelSwitch::reflect(TypeBuilder<PanelSwitch>& t) { t.method("SetActive", &PanelSwitch::SetActive); }
 
 void PanelSwitch::SetActive(bool active) { entity().setActive(active); }

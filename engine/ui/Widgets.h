@@ -126,6 +126,30 @@ private:
     bool isOn_ = false;
 };
 
+class RectLayout;
+
+// A strip the pointer drags: a drag anywhere on the view moves the `content` layout with the pointer,
+// along the axes allowed, and the bindings hear when a drag begins and ends, so the strip's own rules
+// (a slide, a snap) know when the player has taken it.
+class ScrollView : public Component, public BeginDragHandler, public DragHandler, public EndDragHandler {
+public:
+    Ref<RectLayout> content;
+    bool horizontal = true, vertical = false;
+    std::vector<UiBinding> onBeginDragBindings;  // content field "onBeginDrag"
+    std::vector<UiBinding> onEndDragBindings;    // content field "onEndDrag"
+
+    bool dragging() const { return dragging_; }
+
+    void onBeginDrag(const PointerData& pointer) override;
+    void onDrag(const PointerData& pointer) override;
+    void onEndDrag(const PointerData& pointer) override;
+    void onDeactivate() override { dragging_ = false; }
+    static void reflect(TypeBuilder<ScrollView>& t);
+
+private:
+    bool dragging_ = false;
+};
+
 // Shows or hides its own entity when a binding asks: a panel that buttons open and close directly.
 class PanelSwitch : public Component {
 public:

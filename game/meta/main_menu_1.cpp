@@ -12,6 +12,7 @@
 #include "game/core/Names.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
+#include "game/meta/mission_sel_locking.h"
 #include "game/ui/IngameGui.h"
 
 namespace game {
@@ -111,7 +112,6 @@ void main_menu_1::play_btn_presssed() {
     click();
     setShown(main_menu_panel, false);
     setShown(level_selection_panel, true);
-    // TODO(level_selection_locking): the panel locks the levels past "levels_unlocked" and pages them.
     for (const auto& a : anim) setShown(a, false);
     setShown(close_btn, false);
 }
@@ -124,9 +124,21 @@ void main_menu_1::back_level_selection() {
 }
 
 void main_menu_1::level_btn_pressed(int n) {
+    game_data& data = game_data::Instance(world());
+    // A locked button may still be pressed (an input script clicks any named button): it starts nothing.
+    const int newest = data.levels_unlocked();
+    if (n < 1 || n > mission_sel_locking::levels_in_mission) {
+        engine::log::warning("level " + std::to_string(n) + " is not one of the mission's levels (1 to " +
+                             std::to_string(mission_sel_locking::levels_in_mission) + ")");
+        return;
+    }
+    if (n > newest) {
+        engine::log::warning("level " + std::to_string(n) + " is locked: " + std::to_string(newest) + " unlocked");
+        return;
+    }
     click();
     level_no = n;
-    game_data::Instance(world()).level_no = n;
+    data.level_no = n;
     // The panel opens first, so it is what hides the selection and what shows it again if the level cannot load.
     openLevel();
     setShown(level_selection_panel, false);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RunVextral.h"
+#include "engine/prefs/PrefStore.h"
 
 namespace {
 
@@ -130,11 +131,19 @@ TEST_F(MenuRunTest, TheDemoPlaysFromLaunchThroughTheMenuIntoLevelOne) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"preloading", "main_menu", "1"}));
 }
 
-TEST_F(MenuRunTest, ALevelChosenInTheMenuIsTheLevelPlayed) {
+// An unlocked level chosen in the menu is the level played; a script may click a locked level's button,
+// which starts nothing.
+TEST_F(MenuRunTest, ALevelChosenInTheMenuIsTheLevelPlayedWhenItIsUnlocked) {
+    engine::PrefStore::open(dir_ / engine::PrefStore::fileName)->setInt("levels_unlocked", 4);
     const nlohmann::json r = run("--frames 500", "1 click consent_no\n380 click play_btn\n400 click level_4\n");
     EXPECT_EQ(r["scene"], "1");
     EXPECT_EQ(r["level"], 4);
     EXPECT_EQ(r["prefs"]["UserConsent"], 2);
+
+    const nlohmann::json locked = run("--frames 500", "380 click play_btn\n400 click level_5\n");
+    EXPECT_EQ(locked["scene"], "main_menu");
+    EXPECT_EQ(locked["ui"], nlohmann::json::array({"LevelSelection"}));
+    EXPECT_NE(locked["log"].dump().find("level 5 is locked: 4 unlocked"), std::string::npos) << locked["log"];
 }
 
 TEST_F(MenuRunTest, TheExitButtonAsksWhetherThePlayerLikesTheGameAndNoQuitsAndTheNextExitQuitsAtOnce) {

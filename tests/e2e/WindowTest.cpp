@@ -488,4 +488,30 @@ TEST_F(WindowTest, TheStoreOpenedFromTheMainMenuShowsItsOffers) {
     keepPicture("store.png");
 }
 
+// ---- the level selection ----
+
+// The level selection with four levels unlocked: the open buttons orange, the locked ones grey, the
+// ring around the newest (4), to which the strip has slid, and the first mission open beside two locked.
+bool ringYellow(std::array<int, 3> c) { return c[0] > 220 && c[1] > 195 && c[2] > 70 && c[2] < 170; }
+bool lockedGrey(std::array<int, 3> c) { return c[0] < 70 && c[1] < 70 && c[2] > c[0] && c[2] < 90 && c[0] > 30; }
+
+TEST_F(WindowTest, TheLevelSelectionShowsOpenAndLockedButtonsAndTheNewestHighlighted) {
+    engine::PrefStore::open(dir_ / engine::PrefStore::fileName)->setInt("levels_unlocked", 4);
+    const engine::Texture shot = windowShot("--scene main_menu --frames 70 --seed 3 --input " + file("levels.txt", "5 click play_btn\n"));
+    ASSERT_EQ(shot.width, 1280);
+    // The strip's reference point is 360 across; buttons are 260 apart and 210 wide, at 510 up.
+    EXPECT_TRUE(orange(at(shot, 340, 430))) << "button 4, open";
+    EXPECT_TRUE(orange(at(shot, 80, 430))) << "button 3, open";
+    EXPECT_TRUE(lockedGrey(at(shot, 540, 420))) << "button 5, locked";
+    EXPECT_TRUE(lockedGrey(at(shot, 1060, 420))) << "button 7, locked";
+    const auto ringAbove = [&](float x) { return pixelsIn(shot, x - 90, 622, x + 90, 642, ringYellow); };
+    EXPECT_GT(ringAbove(360), 40) << "the ring over the newest button";
+    EXPECT_EQ(ringAbove(100), 0) << "none over button 3";
+    EXPECT_EQ(ringAbove(620), 0) << "none over button 5";
+    EXPECT_TRUE(orange(at(shot, 320, 790))) << "mission 1, open";
+    EXPECT_TRUE(lockedGrey(at(shot, 780, 790))) << "mission 2, locked";
+    EXPECT_TRUE(lockedGrey(at(shot, 1240, 790))) << "mission 3, locked";
+    keepPicture("level-selection.png");
+}
+
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(AnimationTest, ControllerErrorsNameTheFileAndPath) {
         {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "/layers/0/states/1/name: two states of this layer are named 'A'"},
         {R"({"parameters": [{"name": "P", "type": "int"}], "layers": [{"states": [{"name": "A"}]}]})", "/parameters/0/type: a parameter is a"},
         {R"({"layers": []})", "/layers: a controller needs at least one layer"},
-        {R"({"layers": [{"states": [{"name": "A", "tracks": [{"path": "Arm", "property": "scale", "keys": [[0, [0, 0, 0]]]}]}]}]})",
+        {R"({"layers": [{"states": [{"name": "A", "tracks": [{"path": "Arm", "property": "size", "keys": [[0, [0, 0, 0]]]}]}]}]})",
          "/states/0/tracks/0/property: a track's property is"},
         {R"({"layers": [{"states": [{"name": "A", "tracks": [{"path": "Arm", "keys": [[0.5, [0, 0, 0]], [0.1, [1, 0, 0]]]}]}]}]})",
          "/tracks/0/keys/1: keys must come in time order"},
@@ -261,6 +261,31 @@ TEST_F(AnimationTest, TracksSharingPathsAcrossStatesAndLayersPoseTheirOwnEntitie
     EXPECT_EQ(at("Arm"), (engine::Vec3{0, 0, 0})) << "back at rest";
     EXPECT_EQ(at("Leg"), (engine::Vec3{0, 0, 3}));
     EXPECT_EQ(at("Head"), (engine::Vec3{0, 9, 4}));
+}
+
+// A scale track multiplies the entity's resting scale (an interface rectangle grows with it) and the
+// entity rests again once no state scales it.
+TEST_F(AnimationTest, ScaleTracksScaleFromRestAndLeaveItWhenTheStateEnds) {
+    resources().addController("Glow", R"({"parameters": [{"name": "on", "type": "bool"}],
+      "layers": [{"default": "Off", "states": [
+        {"name": "Off", "length": 1, "loop": true},
+        {"name": "On", "length": 1, "loop": true, "tracks": [
+          {"path": "Ring", "property": "scale", "keys": [[0, [2, 2, 1]], [1, [4, 4, 1]]]}]}],
+        "transitions": [{"from": "Off", "to": "On", "conditions": [{"param": "on", "mode": "if"}]},
+                        {"from": "On", "to": "Off", "conditions": [{"param": "on", "mode": "ifNot"}]}]}]})");
+    loadScene("s", R"({"entities": [{"name": "button", "components": [{"type": "Animator", "fields": {"controller": "Glow"}}],
+        "children": [{"name": "Ring", "scale": [1, 0.5, 1]}]}]})");
+    Animator& a = *world().find("button")->getComponent<Animator>();
+    auto scale = [&] { return world().find("button/Ring")->transform().localScale(); };
+    step(2);
+    EXPECT_EQ(scale(), (engine::Vec3{1, 0.5f, 1}));
+    a.setBool(Name("on"), true);
+    step(31);  // the transition, then half a second into the clip
+    EXPECT_NEAR(scale().x, 3.0f, 0.1f);
+    EXPECT_NEAR(scale().y, 1.5f, 0.05f) << "a factor of the resting scale";
+    a.setBool(Name("on"), false);
+    step(2);
+    EXPECT_EQ(scale(), (engine::Vec3{1, 0.5f, 1})) << "back at rest";
 }
 
 TEST_F(AnimationTest, AnimatorWithABrokenControllerStaysIdle) {

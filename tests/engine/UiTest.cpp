@@ -30,9 +30,11 @@ public:
     void Volume(float v) { got.push_back("volume " + std::to_string(v)); }
     void Mute(bool on) { got.push_back(on ? "mute on" : "mute off"); }
     void Pressed(engine::Ref<Entity> button) { got.push_back("pressed " + (button ? button->name() : std::string("nothing"))); }
+    void DragBegan() { got.push_back("drag began"); }
+    void DragEnded() { got.push_back("drag ended"); }
     static void reflect(engine::TypeBuilder<Menu>& t) {
         t.method("Play", &Menu::Play).method("Level", &Menu::Level).method("Volume", &Menu::Volume).method("Mute", &Menu::Mute);
-        t.method("Pressed", &Menu::Pressed);
+        t.method("Pressed", &Menu::Pressed).method("DragBegan", &Menu::DragBegan).method("DragEnded", &Menu::DragEnded);
     }
 };
 
@@ -252,6 +254,41 @@ TEST_F(UiTest, AnImageFillIsKeptWithinZeroAndOne) {
     }
     image.fillAmount = 7;
     EXPECT_EQ(image.fill(), 1.0f);
+}
+
+// A strip dragged across its view: a press that trembles less than the threshold is still a tap on the
+// button it holds; one that travels is a drag, which carries the strip along its axis, is told to the
+// bindings as it begins and ends, and clicks nothing.
+TEST_F(UiTest, AScrollViewDragsItsStripAndADragIsNoClick) {
+    loadScene("strip", R"({"entities": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "Menu"}], "children": [
+        {"name": "View", "components": [
+          {"type": "RectLayout", "fields": {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [0, 300]}},
+          {"type": "Image"},
+          {"type": "ScrollView", "fields": {"content": "Canvas/View/Strip", "onBeginDrag": [{"target": "Canvas", "method": "DragBegan"}],
+                                            "onEndDrag": [{"target": "Canvas", "method": "DragEnded"}]}}],
+         "children": [{"name": "Strip", "components": [{"type": "RectLayout", "fields": {"sizeDelta": [0, 0]}}], "children": [
+           {"name": "cell", "components": [{"type": "RectLayout", "fields": {"sizeDelta": [200, 200]}}, {"type": "Image"},
+             {"type": "Button", "fields": {"onClick": [{"target": "Canvas", "method": "Level", "int": 7}]}}]}]}]}]}]})");
+    const RectLayout& strip = *world().find("Canvas/View/Strip")->getComponent<RectLayout>();
+    pointer(PointerPhase::Down, {960, 540});
+    pointer(PointerPhase::Move, {964, 543});
+    pointer(PointerPhase::Up, {964, 543});
+    step();
+    EXPECT_EQ(menu().got, (std::vector<std::string>{"level 7"})) << "a trembling tap";
+    EXPECT_EQ(strip.anchoredPosition, (Vec2{0, 0}));
+
+    menu().got.clear();
+    pointer(PointerPhase::Down, {960, 540});
+    pointer(PointerPhase::Move, {930, 560});
+    pointer(PointerPhase::Move, {900, 500});
+    step();
+    EXPECT_EQ(menu().got, (std::vector<std::string>{"drag began"}));
+    EXPECT_EQ(strip.anchoredPosition, (Vec2{-60, 0})) << "across only";
+    pointer(PointerPhase::Up, {960, 540});
+    step();
+    EXPECT_EQ(menu().got, (std::vector<std::string>{"drag began", "drag ended"})) << "and no click";
+    EXPECT_EQ(strip.anchoredPosition, (Vec2{0, 0}));
 }
 
 }  // namespace

@@ -190,6 +190,7 @@ TEST_F(MenusTest, MostButtonsClickButTheSoundToggleAndTheBackFromCharactersDoNot
 }
 
 TEST_F(MenusTest, ALevelButtonSelectsTheLevelAndLoadsItBehindTheLoadingPanel) {
+    prefs().setInt("levels_unlocked", 5);
     openMenu();
     click("play_btn");
     click("level_5");
@@ -317,6 +318,7 @@ TEST_F(LoadingPanelTest, ASceneThatCannotLoadIsLoggedAndThePanelGivesThePlayerBa
 // The menu's own loading panel: a level that cannot load leaves the player on the level selection.
 TEST_F(MenusTest, ALevelThatCannotLoadLeavesThePlayerOnTheLevelSelection) {
     resources().addScene("1", R"({"entities": [{"name": "Bad", "components": [{"type": "NoSuchComponent"}]}]})");
+    prefs().setInt("levels_unlocked", 2);
     openMenu();
     click("play_btn");
     click("level_2");
