@@ -50,6 +50,11 @@
 #include "game/meta/LevelSelectionScroll.h"
 #include "game/meta/ScrollRectSnap_CS.h"
 #include "game/meta/ScrollRectSnap_vertical.h"
+#include "game/level/CamSlowMotionDelay.h"
+#include "game/level/Slow_This_Object.h"
+#include "game/level/TimeControllerSwordAttack.h"
+#include "game/level/slowMotionManager.h"
+#include "game/level/time_controller_for_freez.h"
 #include "game/meta/UIManager.h"
 #include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
@@ -132,6 +137,11 @@ void registerGameTypes() {
     registerComponent<array_start_pos>("array_start_pos");
     registerComponent<TimeToLive>("TimeToLive");
     registerComponent<time_controller>("time_controller");
+    registerComponent<CamSlowMotionDelay>("CamSlowMotionDelay");
+    registerComponent<slowMotionManager>("slowMotionManager");
+    registerComponent<Slow_This_Object>("Slow_This_Object");
+    registerComponent<time_controller_for_freez>("time_controller_for_freez");
+    registerComponent<TimeControllerSwordAttack>("TimeControllerSwordAttack");
 
     // Meta-game.
     registerComponent<game_data>("game_data");

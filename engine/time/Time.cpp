@@ -17,7 +17,7 @@ void Time::setTimeScale(float scale) {
 }
 
 void Time::setFixedDeltaTime(float seconds) {
-    if (!std::isfinite(seconds) || seconds < 0.0001f) {
+    if (!std::isfinite(seconds) || seconds < minimumFixedDeltaTime) {
         log::error("fixed step must be at least 0.0001 s, not " + std::to_string(seconds));
         return;
     }

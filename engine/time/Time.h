@@ -27,6 +27,8 @@ public:
     // Negative or non-finite scales are refused (logged) and the old scale kept.
     void setTimeScale(float scale);
     float fixedDeltaTime() const { return static_cast<float>(fixedDelta_); }
+    // Shorter steps are refused (logged): at a time scale of 1 they would run thousands of physics steps a frame.
+    static constexpr float minimumFixedDeltaTime = 0.0001f;
     void setFixedDeltaTime(float seconds);
     // The longest scaled frame time; a stalled frame is cut to this so physics never runs away.
     float maximumDeltaTime() const { return static_cast<float>(maxDelta_); }

@@ -6,6 +6,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/world/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/enemies/EnemyManager.h"
 
@@ -48,7 +49,7 @@ void HealthSystem::SubstractHealth(int damage) {
             if (engine::Entity* gui = world().findWithTag(tags::Ingamegui))
                 gui->sendMessage(messages::UpdateBossHealthBar, fraction());
         if (CurrentHp == 0) {
-            if (is_enemy) world().time().setTimeScale(1.0f);
+            if (is_enemy) GameTimeScale::set(world(), 1.0f);
             if (!is_player)
                 if (auto* rb = getComponent<engine::Rigidbody>()) {
                     // The body may fall and slide, but does not tumble.

@@ -7,6 +7,7 @@
 #include "engine/world/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/audio/GlobalAudioPlayer.h"
+#include "game/core/GameTimeScale.h"
 #include "game/core/MathUtilities.h"
 #include "game/core/Names.h"
 #include "game/enemies/EnemyAI.h"
@@ -205,8 +206,8 @@ void UnitAnimator::Hide_Weapon_In_Hnad() {
     if (Control_Switcher::current_Controles == 2) sendToOthers(entity(), messages::Hide_Weapon);
 }
 
-void UnitAnimator::slow_Time() { world().time().setTimeScale(0.1f); }
-void UnitAnimator::normalize_Time() { world().time().setTimeScale(1.0f); }
+void UnitAnimator::slow_Time() { GameTimeScale::set(world(), 0.1f); }
+void UnitAnimator::normalize_Time() { GameTimeScale::set(world(), 1.0f); }
 
 void UnitAnimator::FlickerSequence(float delayBeforeStart) {
     if (!inShowcaseScene()) startSequence(flicker(delayBeforeStart));

@@ -16,6 +16,7 @@
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/EnemyNames.h"
 #include "game/level/CamShake.h"
+#include "game/level/CamSlowMotionDelay.h"
 
 namespace game {
 
@@ -23,6 +24,8 @@ using engine::Vec3;
 namespace en = enemy_names;
 
 namespace {
+
+constexpr float slowMotionWindowSeconds = 0.2f;  // of real time, for a blow that asks for slow motion
 
 void traceHit(const DamageObject& d, const engine::Entity& target, std::string_view result, const HealthSystem* health) {
     if (!engine::trace::isOpen()) return;
@@ -72,7 +75,7 @@ void EnemyActions::Hit(const DamageObject& d) {
     const float baseHeight = d.inflictor ? d.inflictor->transform().position().y : position.y;
     ShowHitEffectAtPosition({position.x, baseHeight + d.collHeight, position.z});
     CamShake::shakeMain(world(), 0.1f);
-    // TODO(CamSlowMotionDelay): start the delayed slow motion (0.2) when d.slowMotionEffect, once it exists.
+    if (d.slowMotionEffect) CamSlowMotionDelay::startOnMain(world(), slowMotionWindowSeconds);
 
     if (health) {
         const engine::Ref<EnemyActions> self(this);

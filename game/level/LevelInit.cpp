@@ -5,6 +5,7 @@
 #include "engine/world/World.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/core/GameSettings.h"
+#include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/input/InputManager.h"
 #include "game/level/CameraFollow.h"
@@ -28,7 +29,7 @@ void LevelInit::onCreate() {
     engine::World& w = world();
     settings = w.resources().asset<GameSettings>(GameSettings::assetName);
     if (settings) {
-        w.time().setTimeScale(settings->timeScale);
+        GameTimeScale::set(w, settings->timeScale);
         w.time().setTargetFrameRate(settings->framerate);
     }
     const engine::Vec3 origin{};

@@ -5,6 +5,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/enemies/GameManager.h"
 #include "game/meta/SavedKeys.h"
@@ -32,7 +33,7 @@ int game_starter::environmentIndex(int n, int count) {
 
 void game_starter::onCreate() {
     engine::World& w = world();
-    w.time().setTimeScale(0);
+    GameTimeScale::set(w, 0);
     // Other components of the level may set the time scale on creation after us (the level set-up applies
     // the settings asset): the hold is applied again once the whole scene has been created.
     w.scenes().sceneLoaded.add(this, &game_starter::holdAfterSceneLoad);
@@ -72,7 +73,7 @@ void game_starter::onCreate() {
 
 void game_starter::holdAfterSceneLoad(const engine::SceneInfo&) {
     world().scenes().sceneLoaded.remove(this, &game_starter::holdAfterSceneLoad);
-    if (!once_called) world().time().setTimeScale(0);
+    if (!once_called) GameTimeScale::set(world(), 0);
 }
 
 void game_starter::onDestroy() { world().scenes().sceneLoaded.remove(this, &game_starter::holdAfterSceneLoad); }
@@ -94,7 +95,7 @@ void game_starter::start_the_game() {
     }
     if (ingame_panel) ingame_panel->setActive(true);
     if (vocals_sound) vocals_sound->setActive(true);
-    world().time().setTimeScale(1);
+    GameTimeScale::set(world(), 1);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
 #include "game/audio/GlobalAudioPlayer.h"
+#include "game/core/GameTimeScale.h"
 #include "game/core/HealthBar.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/Names.h"
@@ -48,7 +49,7 @@ void PlayerCombat::Defend(bool defend) {
 // ---- taking a hit ----
 
 void PlayerCombat::Hit(const DamageObject& d) {
-    world().time().setTimeScale(1.0f);  // any slow motion ends
+    GameTimeScale::set(world(), 1.0f);  // any slow motion ends
     if (engine::Entity* gui = world().findWithTag(tags::Ingamegui)) gui->sendMessage(messages::setActiveIngamePanel);
     Show_JoyPad();
     deactivateTrail();

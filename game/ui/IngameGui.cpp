@@ -173,8 +173,6 @@ void IngameGui::startCooldown(Cooldown c) {
         overlay->setFill(1);
         overlay->color.a = blockingOverlayAlpha;
     }
-    // TODO(time_controller_for_freez): the countdown labels tagged "Time_Controller" and
-    // "Time_Controller_sword" answer this once they exist.
     if (engine::Entity* timer = world().findWithTag(c.timerTag)) timer->sendMessage(hud_names::Start_Work);
     c.handled = false;
     c.waiting = true;

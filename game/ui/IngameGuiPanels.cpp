@@ -6,6 +6,7 @@
 #include "engine/world/World.h"
 #include "game/audio/AudioPrefs.h"
 #include "game/audio/GameManager1.h"
+#include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
@@ -20,26 +21,26 @@ namespace game {
 void IngameGui::game_pause() {
     // TODO(Advertisements): show the banner and an interstitial.
     setVocals(false);
-    world().time().setTimeScale(0);
+    GameTimeScale::set(world(), 0);
     showPanel(pause_panel, true);
 }
 
 void IngameGui::resume_pressed() {
     // TODO(Advertisements): hide the banner.
     setVocals(true);
-    world().time().setTimeScale(1);
+    GameTimeScale::set(world(), 1);
     showPanel(pause_panel, false);
 }
 
 void IngameGui::open_help_panel() {
-    world().time().setTimeScale(0);
+    GameTimeScale::set(world(), 0);
     showPanel(help_panel, true);
 }
 
 void IngameGui::resume_help() {
     showPanel(help_panel, false);
     // Help opened from the pause panel goes back to the pause, which still holds the game.
-    if (!pause_panel || !pause_panel->activeSelf()) world().time().setTimeScale(1);
+    if (!pause_panel || !pause_panel->activeSelf()) GameTimeScale::set(world(), 1);
 }
 
 // ---- the audio toggles ----
@@ -87,7 +88,7 @@ void IngameGui::home_btn_pressed() {
     main_menu_1::coming_from_inner_scene = true;
     openLoadingPanel();
     if (loading_panel) loading_panel->sendMessage(menu_messages::start_loading, std::string(hud_names::main_menu_scene));
-    world().time().setTimeScale(1);
+    GameTimeScale::set(world(), 1);
 }
 
 void IngameGui::next_btn_pressed() {
