@@ -8,6 +8,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/world/World.h"
+#include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/meta/Purchase.h"
 #include "game/meta/SavedKeys.h"
@@ -35,13 +36,13 @@ void store_selection::reflect(engine::TypeBuilder<store_selection>& t) {
 // behind a store that has just opened.
 void store_selection::onActivate() {
     is_game_play = world().findWithTag(tags::Player) != nullptr;
-    if (is_game_play) world().time().setTimeScale(0);
+    if (is_game_play) GameTimeScale::set(world(), 0);
     refresh();
     hideAllPages();
     showCategory(powerCategory);
 }
 
-void store_selection::onDeactivate() { world().time().setTimeScale(1); }
+void store_selection::onDeactivate() { GameTimeScale::set(world(), 1); }
 
 void store_selection::refresh() {
     const engine::PrefStore& prefs = world().prefs();
