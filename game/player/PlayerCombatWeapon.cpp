@@ -63,6 +63,7 @@ void PlayerCombat::useCurrentWeapon() {
     pickedUpItemInHand = false;
     Weapon& weapon = *currentWeapon;
     DamageObject& swing = weapon.damageObject;
+    attackNum = -1;  // a swing is no move of a combo: the next punch or kick starts a chain afresh
     doAttack(swing, UNITSTATE::USEWEAPON, INPUTACTION::WEAPONATTACK);
     playAtChest(weapon.useSound);
     if (weapon.degenerateType == DEGENERATETYPE::DEGENERATEONUSE) {
