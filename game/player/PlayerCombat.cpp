@@ -138,6 +138,7 @@ void PlayerCombat::onDeactivate() {
 
 void PlayerCombat::onStart() {
     Control_Switcher::current_Controles = 1;
+    pickedUpItemInHand = false;  // a player that starts holds nothing, whatever the last level's held
     keys::readOrCreate(world().prefs(), keys::First_Punch, 0);
     keys::readOrCreate(world().prefs(), keys::second_enemy_Introduciton, 1);
 

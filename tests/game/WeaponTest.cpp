@@ -228,6 +228,14 @@ TEST_F(WeaponPlayTest, LeavingReachWithinTheFifthOfASecondPicksNothingUpAndKeeps
     EXPECT_FALSE(PlayerCombat::pickedUpItemInHand) << "the swap control stays usable";
 }
 
+TEST_F(WeaponPlayTest, ALevelPlayedAgainStartsWithTheHandFree) {
+    pickUp("DEGENERATEONUSE");
+    ASSERT_TRUE(PlayerCombat::pickedUpItemInHand);
+    loadWithoutWaves("1");
+    step(2);
+    EXPECT_FALSE(PlayerCombat::pickedUpItemInHand) << "the swap control is usable in the new level";
+}
+
 TEST_F(WeaponPlayTest, AHitDuringThePickUpCancelsIt) {
     combat().HitableStates.push_back(UNITSTATE::PICKUPITEM);
     engine::Ref<engine::Entity> pickup = place("DEGENERATEONUSE", 0.3f);
