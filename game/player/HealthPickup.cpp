@@ -24,7 +24,10 @@ void HealthPickup::onLateFrame() {
     const engine::Vec3 here = transform().position();
     for (const engine::Ref<engine::Entity>& player : Players) {
         if (!player || (player->transform().position() - here).length() >= pickUpRange) continue;
-        if (auto* health = player->getComponent<HealthSystem>()) health->AddHealth(RestoreHP);
+        auto* health = player->getComponent<HealthSystem>();
+        // A fallen player lying on the box would stand up with hit points and still be dead.
+        if (health && health->isDead()) continue;
+        if (health) health->AddHealth(RestoreHP);
         if (pickupEffect) world().spawn(pickupEffect.name, here, engine::Quat::identity());
         GlobalAudioPlayer::PlaySFXAtPosition(pickupSFX, here);
         taken_ = true;

@@ -1,6 +1,6 @@
 #pragma once
-// A health item lying in the level: a player that touches it gets hit points back at once, no input
-// needed, and the item is gone at the end of that frame.
+// A health item lying in the level: a living player that touches it gets hit points back at once, no
+// input needed, and the item is gone at the end of that frame.
 #include <cstdint>
 #include <string>
 #include <vector>

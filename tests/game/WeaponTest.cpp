@@ -313,6 +313,15 @@ struct HealCase {
 
 class HealthPickupTest : public WeaponPlayTest, public ::testing::WithParamInterface<HealCase> {};
 
+TEST_F(WeaponPlayTest, AHealthPickupLeavesAFallenPlayerDeadAndStaysWhereItIs) {
+    engine::Ref<engine::Entity> medkit = place("Medkit", 2);
+    health().CurrentHp = 0;
+    medkit->transform().setPosition(floorAhead(0.2f));
+    step(3);
+    EXPECT_EQ(health().CurrentHp, 0);
+    EXPECT_TRUE(medkit);
+}
+
 TEST_P(HealthPickupTest, HealsWithinTheMaximumOnTouchAndIsGoneAtTheEndOfThatFrame) {
     engine::Ref<engine::Entity> medkit = place("Medkit", 2);
     health().CurrentHp = GetParam().hpBefore;
