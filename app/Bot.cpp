@@ -22,7 +22,10 @@
 #include "game/core/UnitState.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/GameManager.h"
+#include "game/player/HealthPickup.h"
+#include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/WeaponPickup.h"
 
 namespace app {
 
@@ -62,6 +65,14 @@ constexpr std::uint64_t backOffFrames = 40;
 constexpr float progressDistance = 0.1f;
 constexpr std::uint64_t leaveAfterEndFrames = 120;  // long enough to see how the level ended
 constexpr std::string_view startButton = "start_btn";
+// Items lying about: a weapon this near the player is worth the walk when no enemy is this close, and a
+// first-aid box this near once the player has lost this share of its hit points.
+constexpr float weaponDetour = 4.5f;
+constexpr float enemyUpon = 2.5f;
+constexpr float healthDetour = 10.0f;
+constexpr float hurtShare = 0.4f;
+constexpr float itemReach = 0.6f;  // stood this close, a weapon is in reach of the punch that picks it up
+constexpr float itemAim = 0.2f;    // how closely it walks onto an item, across and in depth
 // Nothing changed for this long (no hp lost on either side, nobody moved further than a small step) is a
 // standstill that the bot's usual play will not get out of.
 constexpr double standstillSeconds = 3.0;
@@ -178,6 +189,33 @@ float awayInDepth(engine::Vec2 here, const std::vector<game::EnemyAI*>& enemies)
 int hpOf(const engine::Entity& unit) {
     const auto* health = unit.getComponent<game::HealthSystem>();
     return health ? health->CurrentHp : 0;
+}
+
+// A weapon shows in the player's hand while it carries one.
+bool carrying(const engine::Entity& player) {
+    const auto* combat = player.getComponent<game::PlayerCombat>();
+    return combat && combat->currentWeapon;
+}
+
+bool hurt(const engine::Entity& unit) {
+    const auto* health = unit.getComponent<game::HealthSystem>();
+    return health && static_cast<float>(health->CurrentHp) < (1 - hurtShare) * static_cast<float>(health->MaxHp);
+}
+
+// The nearest of the items of type T lying within `detour` of `here`, on the floor.
+template <class T>
+std::optional<engine::Vec2> nearestItem(const engine::World& world, engine::Vec2 here, float detour) {
+    std::optional<engine::Vec2> nearest;
+    float nearestDistance = detour;
+    for (const T* item : world.findComponents<T>()) {
+        const engine::Vec3 p = item->entity().transform().position();
+        const engine::Vec2 at{p.x, p.z};
+        if (const float d = engine::Vec2::distance(here, at); d < nearestDistance) {
+            nearest = at;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
 }
 
 bool fighting(const game::EnemyAI& enemy) {
@@ -330,6 +368,7 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
 
     const std::vector<engine::Rect> propsSeen = PropSteering::footprintsIn(world_);
     const PropSteering props(propsSeen, bodyClearance);
+    if (goForItem(input, player, props, here, enemies, state)) return;
     // Out of a corner or a crowd that keeps the bot where it is: along depth, out of their lane.
     if (unstick == Unstick::StepOut) {
         if (unstick_->depth == 0) unstick_->depth = depthWithRoom(props, here, awayInDepth(here, enemies)).value_or(0);
@@ -403,6 +442,35 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
     steer(input, stick);
 }
 
+bool Bot::goForItem(engine::Input& input, const engine::Entity& player, const PropSteering& props, engine::Vec2 here,
+                    const std::vector<game::EnemyAI*>& enemies, UNITSTATE state) {
+    if (!isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) return false;
+    std::optional<engine::Vec2> item;
+    bool weapon = false;
+    if (hurt(player)) item = nearestItem<game::HealthPickup>(world_, here, healthDetour);
+    if (!item && !carrying(player)) {
+        bool enemyClose = false;
+        for (const game::EnemyAI* e : enemies)
+            if (const engine::Vec2 d = offsetFrom(here, *e); std::hypot(d.x, d.y) < enemyUpon) enemyClose = true;
+        if (!enemyClose) item = nearestItem<game::WeaponPickup>(world_, here, weaponDetour);
+        weapon = item.has_value();
+    }
+    if (!item) return false;
+    const engine::Vec2 to = *item - here;
+    // A first-aid box heals on touch; a weapon is picked up with a punch once it is in reach.
+    if (weapon && std::hypot(to.x, to.y) < itemReach) {
+        if (now() >= lastAttackPress_ + pressInterval) {
+            tap(input, punchButton);
+            lastAttackPress_ = now();
+        }
+        return true;
+    }
+    const engine::Vec2 heading{std::abs(to.x) > itemAim ? sign(to.x) : 0, std::abs(to.y) > itemAim ? sign(to.y) : 0};
+    const engine::Vec2 way = props.roundProps(here, heading, *item);
+    steer(input, stickTowards(way.x, way.y));
+    return true;
+}
+
 bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engine::Vec2 here,
                           const std::vector<game::EnemyAI*>& enemies, UNITSTATE state) {
     // Enemies standing close on both sides, in the depth their blows sweep.
@@ -449,8 +517,9 @@ bool Bot::attackIfInReach(engine::Input& input, engine::Entity& player, const ga
     if (state == UNITSTATE::PUNCH || state == UNITSTATE::KICK) {
         tap(input, state == UNITSTATE::PUNCH ? punchButton : kickButton);
     } else if (isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) {
+        // A weapon in the hand swings on the punch.
         const bool groundPunch = target.enemyState == UNITSTATE::KNOCKDOWNGROUNDED;
-        tap(input, groundPunch || chainsStarted_ % 2 == 0 ? punchButton : kickButton);
+        tap(input, groundPunch || carrying(player) || chainsStarted_ % 2 == 0 ? punchButton : kickButton);
         if (!groundPunch) ++chainsStarted_;
     } else {
         return true;

@@ -50,6 +50,10 @@ private:
     bool stepOutOfPincer(engine::Input& input, const PropSteering& props, engine::Vec2 here,
                          const std::vector<game::EnemyAI*>& enemies, game::UNITSTATE state);
     void jumpKick(engine::Input& input);
+    // Walks to an item worth having (a weapon when it has none and no enemy is upon it, a first-aid box
+    // when hurt) and picks a weapon up; says whether it took this frame's move.
+    bool goForItem(engine::Input& input, const engine::Entity& player, const PropSteering& props, engine::Vec2 here,
+                   const std::vector<game::EnemyAI*>& enemies, game::UNITSTATE state);
     // Notes whether anything has changed (the player's hp, the enemies' hp and places) and, once nothing
     // has for a while, starts the next way out of the standstill.
     void watchForStandstill(const engine::Entity& player, const std::vector<game::EnemyAI*>& enemies);

@@ -34,7 +34,10 @@ nlohmann::json playerOf(engine::Entity& player) {
     if (const auto* state = player.getComponent<game::UnitState>()) p["state"] = game::unitStateName(state->currentState());
     if (const auto* movement = player.getComponent<game::PlayerMovement>())
         p["facing"] = game::directionName(movement->currentDirection);
-    if (const auto* combat = player.getComponent<game::PlayerCombat>()) p["attackNum"] = combat->attackNum;
+    if (const auto* combat = player.getComponent<game::PlayerCombat>()) {
+        p["attackNum"] = combat->attackNum;
+        if (combat->currentWeapon) p["carrying"] = combat->currentWeapon->weaponName;
+    }
     if (const auto* health = player.getComponent<game::HealthSystem>()) {
         p["hp"] = health->CurrentHp;
         p["maxHp"] = health->MaxHp;

@@ -92,6 +92,12 @@ void PlayerCombat::reflect(engine::TypeBuilder<PlayerCombat>& t) {
         .field("hitVoiceSFX", &PlayerCombat::hitVoiceSFX)
         .field("DeathVoiceSFX", &PlayerCombat::DeathVoiceSFX)
         .field("defenceHitSFX", &PlayerCombat::defenceHitSFX)
+        .field("weaponBone", &PlayerCombat::weaponBone)
+        .method("ItemInRange", &PlayerCombat::ItemInRange)
+        .method("ItemOutOfRange", &PlayerCombat::ItemOutOfRange)
+        .method("pickupItem", &PlayerCombat::pickupItem)
+        .method("destroyCurrentWeapon", &PlayerCombat::destroyCurrentWeapon)
+        .method("GiveWeaponToPlayer", &PlayerCombat::GiveWeaponToPlayer)
         .method("Ready", &PlayerCombat::Ready)
         .method("CheckForHit", &PlayerCombat::CheckForHit)
         .method("Death", &PlayerCombat::Death)
@@ -132,6 +138,7 @@ void PlayerCombat::onDeactivate() {
 
 void PlayerCombat::onStart() {
     Control_Switcher::current_Controles = 1;
+    pickedUpItemInHand = false;  // a player that starts holds nothing, whatever the last level's held
     keys::readOrCreate(world().prefs(), keys::First_Punch, 0);
     keys::readOrCreate(world().prefs(), keys::second_enemy_Introduciton, 1);
 

@@ -393,7 +393,7 @@ TEST_F(WindowTest, TheLoadingPanelShowsItsBarOnTheWayFromTheMenuToTheLevel) {
 
 TEST_F(WindowTest, MidFightTheHudShowsTheClockTheConsumablesAndTheBars) {
     // The built-in player's kick lands on the first wave's Brawler, as the same run headless has it.
-    const engine::Texture shot = windowShot("--scene 1 --bot --seed 1 --frames 318");
+    const engine::Texture shot = windowShot("--scene 1 --bot --seed 1 --frames 324");
     ASSERT_EQ(shot.width, 1280);
     EXPECT_GT(pixelsIn(shot, 870, 985, 1050, 1040, bright), 150) << "the clock's digits";
     const auto health = at(shot, 120, 1010);  // the start of the player's green bar
@@ -512,6 +512,33 @@ TEST_F(WindowTest, TheLevelSelectionShowsOpenAndLockedButtonsAndTheNewestHighlig
     EXPECT_TRUE(lockedGrey(at(shot, 780, 790))) << "mission 2, locked";
     EXPECT_TRUE(lockedGrey(at(shot, 1240, 790))) << "mission 3, locked";
     keepPicture("level-selection.png");
+}
+
+// A weapon in the player's hand: the blaster, picked up with a punch beside it, shows its violet body and
+// cyan coils at the hand, above the floor where it lay.
+TEST_F(WindowTest, APickedUpWeaponShowsInThePlayersHand) {
+    const std::string script = file("pickup.txt", "5 click start_btn\n30 key z press\n");
+    const std::string run = "--scene 1 --no-waves --frames 75 --seed 3 --input " + script + " --report ";
+    auto blaster = [](std::array<int, 3> c) {
+        const bool violet = c[2] > c[1] + 60 && c[0] > c[1] + 30;
+        const bool cyan = c[1] > 150 && c[2] > 150 && c[0] < 120;
+        return violet || cyan;
+    };
+    // The player stands at the middle of the screen; its hand hangs at the height of its hips.
+    auto atTheHand = [&](const engine::Texture& t) { return pixelsIn(t, 900, 420, 1060, 560, blaster); };
+
+    const engine::Texture empty = windowShot(run + (dir_ / "empty.json").string());
+    ASSERT_EQ(empty.width, 1280);
+    EXPECT_EQ(atTheHand(empty), 0) << "nothing of the blaster's colours by an empty hand";
+    EXPECT_FALSE(report("empty.json")["player"].contains("carrying"));
+
+    const engine::Texture held = windowShot("--spawn WeaponPickup6@-0.4 " + run + (dir_ / "held.json").string());
+    ASSERT_EQ(held.width, 1280);
+    EXPECT_EQ(report("held.json")["player"]["carrying"], "Blaster");
+    const int inHand = atTheHand(held);
+    std::printf("the blaster's colours at the hand: %d samples\n", inHand);
+    EXPECT_GT(inHand, 4) << "the blaster in the hand";
+    keepPicture("weapon-in-hand.png");
 }
 
 }  // namespace
