@@ -40,6 +40,7 @@
 #include "game/level/CameraFollow.h"
 #include "game/level/CameraFollowRotate.h"
 #include "game/level/CameraShake.h"
+#include "game/level/HazardTypes.h"
 #include "game/level/LevelInit.h"
 #include "game/level/array_start_pos.h"
 #include "game/level/camerarotate.h"
@@ -123,6 +124,7 @@ void registerGameTypes() {
     registerComponent<array_start_pos>("array_start_pos");
     registerComponent<TimeToLive>("TimeToLive");
     registerComponent<time_controller>("time_controller");
+    registerHazardTypes();
 
     // Meta-game.
     registerComponent<game_data>("game_data");

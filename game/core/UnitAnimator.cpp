@@ -12,6 +12,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/input/Control_Switcher.h"
 #include "game/level/CamShake.h"
+#include "game/level/Projectile.h"
 #include "game/player/PlayerCombat.h"
 
 namespace game {
@@ -191,9 +192,12 @@ void UnitAnimator::Show_Weapon() {
 void UnitAnimator::SpawnProjectile(const std::string& name) {
     if (inShowcaseScene()) return;
     engine::Entity* projectile = world().spawn(name);
-    if (!projectile || !getComponent<PlayerCombat>()) return;  // the copy stays where it was spawned
-    // TODO(Projectile): aim the copy along the player's facing with the current weapon's damage record, and
-    // place it at the spawn marker under the player's weapon bone, once projectiles and weapons exist.
+    PlayerCombat* combat = getComponent<PlayerCombat>();
+    if (!projectile || !combat) return;  // the copy stays where it was spawned
+    if (auto* shot = projectile->getComponent<Projectile>()) shot->direction = combat->currentDirection;
+    // TODO(Weapon): hand the shot the current weapon's damage record (Projectile::SetDamage) and place it at
+    // the ProjectileSpawnPos marker under the player's weapon bone (or at the bone), once the player carries
+    // weapons.
 }
 
 // TODO(weapon_equip): call the weapon set-up on this entity directly once it exists; until then whatever
