@@ -55,8 +55,11 @@
 #include "game/meta/main_menu_1.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/show_values.h"
+#include "game/player/HealthPickup.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/Weapon.h"
+#include "game/player/WeaponPickup.h"
 #include "game/ui/GameOverScrn.h"
 #include "game/ui/IngameGui.h"
 #include "game/ui/header_panel.h"
@@ -92,6 +95,9 @@ void registerGameTypes() {
     // Player.
     registerComponent<PlayerMovement>("PlayerMovement");
     registerComponent<PlayerCombat>("PlayerCombat");
+    registerRecord<Weapon>("Weapon");
+    registerComponent<WeaponPickup>("WeaponPickup");
+    registerComponent<HealthPickup>("HealthPickup");
 
     // Enemies.
     engine::registerEnum<ENEMYTACTIC>("ENEMYTACTIC", {{"ENGAGE", ENEMYTACTIC::ENGAGE},

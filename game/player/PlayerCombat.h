@@ -2,8 +2,9 @@
 // The player's combat component: combat input becomes attacks and combo chains, the animation's impact
 // frame runs the hit test, and enemy blows arrive through Hit as blocks, hit reactions, knockdowns or
 // death. Split by concern into PlayerCombat.cpp (start-up, frame and physics work, hooks),
-// PlayerCombatAttack.cpp (dispatch, chains, hit tests) and PlayerCombatDamage.cpp (taking hits, knockdown,
-// death and the lost level).
+// PlayerCombatAttack.cpp (dispatch, chains, hit tests), PlayerCombatDamage.cpp (taking hits, knockdown,
+// death and the lost level) and PlayerCombatWeapon.cpp (picking up, swinging and breaking weapons).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/sequence/Sequence.h"
 #include "game/core/DamageObject.h"
 #include "game/core/UnitTypes.h"
+#include "game/player/Weapon.h"
 
 namespace engine {
 class Collider;
@@ -98,6 +100,11 @@ public:
     // Set while a picked-up item is in the hand.
     static bool pickedUpItemInHand;
 
+    // ---- weapons ----
+    engine::Ref<engine::Entity> weaponBone;   // where a carried weapon is held
+    engine::Ref<engine::Entity> itemInRange;  // the pickup in reach
+    std::optional<Weapon> currentWeapon;
+
     // ---- attacks (PlayerCombatAttack.cpp) ----
     void CombatInputEvent(INPUTACTION action);
     void MovementInputEvent(engine::Vec2 v);
@@ -109,6 +116,18 @@ public:
     void TurnToDir(DIRECTION d);
     void SetVelocity(engine::Vec3 v);
     engine::Sequence JumpKickInProgress();
+
+    // ---- weapons (PlayerCombatWeapon.cpp) ----
+    void ItemInRange(engine::Entity* item);
+    void ItemOutOfRange(engine::Entity* item);
+    void interactWithItem();
+    void pickupItem();
+    void equipWeapon(const Weapon& weapon);
+    void useCurrentWeapon();
+    void destroyCurrentWeapon(float delay);
+    Weapon* GetCurrentWeapon();
+    // Weapons are given by their pickups; the player has none to give.
+    void GiveWeaponToPlayer(engine::Entity*) {}
 
     // ---- taking hits (PlayerCombatDamage.cpp) ----
     void Hit(const DamageObject& d) override;
@@ -167,6 +186,9 @@ private:
     bool phaseGoesOn(int& steps, std::string_view phase);
     bool inStates(const std::vector<UNITSTATE>& states) const;
     engine::Sequence restartLevel();
+    engine::Sequence breakCurrentWeapon(float delay);
+    // The swing's hit test found a target.
+    void weaponHitSomething();
     engine::Sequence loseLevelLater();
     bool loggedEmptySwordAttack_ = false;
     std::vector<engine::Collider*> spareHitShapes_;  // lent to each hit test, so a steady fight asks no heap

@@ -39,7 +39,16 @@ void PlayerCombat::CombatInputEvent(INPUTACTION action) {
     const UNITSTATE s = state();
 
     if (action == INPUTACTION::PUNCH) {
-        // TODO(Weapon): an item in reach is used or picked up, and a carried weapon is swung, before all else.
+        // An item in reach or a weapon in the hand takes the punch on the ground: the weapon swings, or the
+        // item is picked up. In the air the punch is the jump kick.
+        if (isGrounded && (itemInRange || currentWeapon)) {
+            if (currentWeapon) {
+                useCurrentWeapon();
+            } else {
+                interactWithItem();
+            }
+            return;
+        }
         if (s != UNITSTATE::PUNCH && isGrounded && NearbyEnemyDown()) {
             if (!GroundPunchData.animTrigger.empty()) doAttack(GroundPunchData, UNITSTATE::GROUNDPUNCH, INPUTACTION::PUNCH);
             return;
@@ -186,14 +195,15 @@ void PlayerCombat::CheckForHit() {
     const engine::Bounds box = lastAttack->hitBox(transform().position(), lastAttackDirection, hitZRange);
     engine::Borrowed<engine::Collider*> shapes(spareHitShapes_);
     engine::PhysicsWorld::of(world()).overlapBox(box.center, box.extents, engine::Quat::identity(), HitLayerMask, *shapes);
+    bool foundTarget = false;
     for (engine::Collider* shape : *shapes)
         if (IDamagable<DamageObject>* receiver = damageReceiver(shape->entity())) {
             receiver->Hit(*lastAttack);
-            targetHit = true;
+            foundTarget = targetHit = true;
         }
     // Scenery on the hit layers without a receiver leaves the last result standing.
     if (shapes->empty()) targetHit = false;
-    // TODO(Weapon): a weapon swing that hit something tells the current weapon.
+    if (foundTarget) weaponHitSomething();
 }
 
 engine::Sequence PlayerCombat::JumpKickInProgress() {

@@ -132,5 +132,19 @@ int main(int argc, char** argv) {
     write(dir, render("click", 0.12f, blip(1200, 1600)));
     write(dir, render("voice_fight", 0.6f, grunt(200, 260, 0.45f)));
     write(dir, render("music_loop", 4.0f, music));
+    write(dir, render("weapon_swing", 0.25f, [](float t, Synth& s) {  // a whoosh: noise swelling and fading
+        return s.noise() * std::sin(tau * 2.0f * t) * (0.5f + 0.5f * std::sin(tau * 300 * t * (1 - t)));
+    }));
+    write(dir, render("weapon_hit", 0.3f, crack(130, 0.07f)));
+    write(dir, render("weapon_break", 0.5f, [](float t, Synth& s) {  // a snap, then rattling bits
+        const float snap = s.noise() * decay(t, 0.03f);
+        const float rattle = (std::fmod(t, 0.07f) < 0.015f ? s.noise() : 0.0f) * decay(t, 0.25f);
+        return snap + 0.6f * rattle + 0.4f * std::sin(tau * 420 * t) * decay(t, 0.05f);
+    }));
+    write(dir, render("item_pickup", 0.2f, blip(520, 780)));
+    write(dir, render("health_pickup", 0.45f, [](float t, Synth&) {  // a rising three-note chime
+        const float f = t < 0.12f ? 660.0f : t < 0.24f ? 830.0f : 990.0f;
+        return (std::sin(tau * f * t) + 0.3f * std::sin(tau * 2 * f * t)) * decay(std::fmod(t, 0.12f), 0.08f);
+    }));
     return 0;
 }
