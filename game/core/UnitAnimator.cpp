@@ -194,10 +194,13 @@ void UnitAnimator::SpawnProjectile(const std::string& name) {
     engine::Entity* projectile = world().spawn(name);
     PlayerCombat* combat = getComponent<PlayerCombat>();
     if (!projectile || !combat) return;  // the copy stays where it was spawned
-    if (auto* shot = projectile->getComponent<Projectile>()) shot->direction = combat->currentDirection;
-    // TODO(Weapon): hand the shot the current weapon's damage record (Projectile::SetDamage) and place it at
-    // the ProjectileSpawnPos marker under the player's weapon bone (or at the bone), once the player carries
-    // weapons.
+    if (auto* shot = projectile->getComponent<Projectile>()) {
+        shot->direction = combat->currentDirection;
+        if (combat->currentWeapon) shot->SetDamage(combat->currentWeapon->damageObject);
+    }
+    if (!combat->weaponBone) return;
+    const auto* muzzle = combat->weaponBone->getComponentInChildren<ProjectileSpawnPos>();
+    projectile->transform().setPosition(muzzle ? muzzle->transform().position() : combat->weaponBone->transform().position());
 }
 
 // TODO(weapon_equip): call the weapon set-up on this entity directly once it exists; until then whatever

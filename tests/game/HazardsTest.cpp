@@ -27,6 +27,8 @@
 #include "game/level/SlidingDoor.h"
 #include "game/level/air_strike_movement.h"
 #include "game/meta/SavedKeys.h"
+#include "game/core/UnitAnimator.h"
+#include "game/player/PlayerCombat.h"
 #include "game/meta/game_data.h"
 #include "game/ui/IngameGui.h"
 
@@ -366,9 +368,8 @@ TEST_F(HazardsTest, AKillBoxThatRestartsReloadsTheLevelOnce) {
     EXPECT_EQ(world().scenes().activeScene().id, id + 1) << "without the menus' fader the level reloads at once, once for both";
 }
 
-// A kill box used to destroy every body: a player that fell in left the level with no result, and an
-// enemy that fell in never died, so its wave never ended.
-class KillBoxLevelTest : public testing_support::ContentTest {
+// Level 1 of the game's own content, started.
+class LevelHazardsTest : public testing_support::ContentTest {
 protected:
     void startLevel() {
         game::game_data::Instance(world()).level_no = 1;
@@ -394,7 +395,9 @@ protected:
     }
 };
 
-TEST_F(KillBoxLevelTest, APlayerWhoFallsInLosesTheLevel) {
+// A kill box used to destroy every body: a player that fell in left the level with no result, and an
+// enemy that fell in never died, so its wave never ended.
+TEST_F(LevelHazardsTest, APlayerWhoFallsInLosesTheLevel) {
     startLevel();
     const engine::Ref<engine::Entity> fallen(player());
     fallen->transform().setPosition(pitAt(-8));
@@ -406,7 +409,7 @@ TEST_F(KillBoxLevelTest, APlayerWhoFallsInLosesTheLevel) {
     EXPECT_EQ(fallen->getComponent<game::HealthSystem>()->CurrentHp, 0);
 }
 
-TEST_F(KillBoxLevelTest, EnemiesWhoFallInDieAndTheirWaveEnds) {
+TEST_F(LevelHazardsTest, EnemiesWhoFallInDieAndTheirWaveEnds) {
     startLevel();
     auto* waves = world().findComponent<game::EnemyWaveSystem>();
     const auto enemies = world().findAllWithTag(Name("Enemy"));
@@ -420,6 +423,34 @@ TEST_F(KillBoxLevelTest, EnemiesWhoFallInDieAndTheirWaveEnds) {
 }
 
 // ---- projectiles ----
+
+TEST_F(LevelHazardsTest, ThePlayersShotLeavesTheMuzzleAlongItsFacingWithTheWeaponsRecordAndTheSelectedWeaponsDamage) {
+    resources().addTemplate("TestShot", R"({"name": "TestShot", "components": [{"type": "Projectile"}]})");
+    startLevel();
+    world().prefs().setInt(game::keys::weapon_sel, 3);
+    auto* combat = player()->getComponent<game::PlayerCombat>();
+    ASSERT_TRUE(combat->weaponBone);
+    engine::Entity* muzzle = world().createEntity("Muzzle", combat->weaponBone.get());
+    muzzle->transform().setLocalPosition({0.6f, 0, 0});
+    muzzle->addComponent<game::ProjectileSpawnPos>();
+    game::Weapon gun;
+    gun.damageObject = game::DamageObject(1, player());
+    gun.damageObject.animTrigger = "Shoot";
+    combat->currentWeapon = gun;
+    combat->currentDirection = game::DIRECTION::Left;
+    player()->getComponent<game::UnitAnimator>()->SpawnProjectile("TestShot");
+    engine::Entity* shot = nullptr;
+    for (engine::Entity* e : world().roots())
+        if (e->name() == "TestShot") shot = e;
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->transform().position(), muzzle->transform().position());
+    const auto* projectile = shot->getComponent<game::Projectile>();
+    EXPECT_EQ(projectile->direction, game::DIRECTION::Left);
+    EXPECT_EQ(projectile->damage.animTrigger, "Shoot");
+    EXPECT_EQ(projectile->damage.inflictor.get(), player());
+    EXPECT_GE(projectile->damage.damage, 200);
+    EXPECT_LE(projectile->damage.damage, 220);
+}
 
 TEST_F(HazardsTest, AShotsDamageIsRolledFromTheSelectedWeapon) {
     struct Case {
