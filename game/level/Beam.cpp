@@ -62,7 +62,7 @@ void BeamController::onStart() {
 
 void BeamController::BeamOut(bool Destroy) {
     for (const auto& part : BeamObjects) {
-        if (!part) continue;
+        if (!part || !part->isActiveAndEnabled()) continue;  // a part not worn (a helmet) has nothing to dissolve
         part->EffectLength = dissolveSeconds;
         part->Dissolve(Destroy);
     }
