@@ -18,6 +18,7 @@
 #include "game/core/OTween.h"
 #include "game/enemies/EnemyWaveSystem.h"
 #include "game/enemies/GameManager.h"
+#include "game/enemies/PracticeLevel.h"
 #include "game/input/InputManager.h"
 #include "game/level/Beam.h"
 #include "game/level/BreakableObject.h"
@@ -420,6 +421,21 @@ TEST_F(LevelHazardsTest, EnemiesWhoFallInDieAndTheirWaveEnds) {
     EXPECT_EQ(waves->currentWave, 1) << "the first wave is over";
     EXPECT_EQ(game::GameManager::total_enemies_killed, 2);
     EXPECT_TRUE(world().findAllWithTag(Name("Enemy")).empty());
+}
+
+TEST_F(LevelHazardsTest, APunchBreaksTheLevelsCrateWhichLeavesItsPlanks) {
+    startLevel();
+    game::playWithoutWaves(world());
+    const engine::Ref<engine::Entity> crate(world().spawn("Crate", player()->transform().position() + Vec3{-0.9f, 0, 0}, engine::Quat::identity()));
+    ASSERT_TRUE(crate);
+    step(20);
+    EXPECT_EQ(crate->layer(), engine::Layers::DestroyableObject);
+    game::InputManager::CombatInputEvent(game::INPUTACTION::PUNCH);
+    step(40);
+    EXPECT_FALSE(crate) << "the crate went at the blow";
+    bool planks = false;
+    for (const engine::Entity* e : world().roots()) planks = planks || e->name().starts_with("CrateBroken");
+    EXPECT_TRUE(planks);
 }
 
 // ---- projectiles ----
