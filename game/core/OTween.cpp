@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resets.h"
-#include "engine/data/Reflect.h"
 #include "engine/world/World.h"
 
 namespace game {
@@ -24,10 +23,6 @@ constexpr std::size_t componentsOf(OTween::VariableType type) {
     return type == OTween::VariableType::Float ? 1 : type == OTween::VariableType::V2 ? 2 : 3;
 }
 }  // namespace
-
-void OTween::reflect(engine::TypeBuilder<OTween>& t) {
-    t.field("easeType", &OTween::easeType).field("delayToStart", &OTween::delayToStart).field("duration", &OTween::duration);
-}
 
 std::string OTween::ValueTo(engine::Entity& obj, EaseType ease, Value start, Value end, float duration, float delay,
                             engine::Name startCallBack, engine::Name updateCallBack, engine::Name endCallBack) {
@@ -69,7 +64,7 @@ void OTween::launch() {
 void OTween::onFrame() {
     if (!isStart) return;
     if (!target) {
-        entity().world().destroy(this);
+        world().destroy(this);
         return;
     }
     const auto t = static_cast<float>(world().time().realtimeAsDouble() - startTime);

@@ -17,9 +17,7 @@
 
 namespace engine {
 class Entity;
-template <class T>
-class TypeBuilder;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -32,7 +30,8 @@ public:
     struct Value {
         VariableType type = VariableType::Float;
         std::array<float, 3> v{};
-        Value(float f) : v{f, 0, 0} {}  // NOLINT: a float is a value
+        // Implicit, so a float or a vector is passed as it stands.
+        Value(float f) : v{f, 0, 0} {}
         Value(engine::Vec2 p) : type(VariableType::V2), v{p.x, p.y, 0} {}
         Value(engine::Vec3 p) : type(VariableType::V3), v{p.x, p.y, p.z} {}
     };
@@ -58,7 +57,6 @@ public:
 
     void onFrame() override;
     void onDestroy() override;
-    static void reflect(engine::TypeBuilder<OTween>& t);
 
 private:
     void launch();

@@ -29,7 +29,6 @@ void PowerStrikeEffect::onStart() { startSequence(burn()); }
 
 engine::Sequence PowerStrikeEffect::burn() {
     co_await engine::wait_seconds(duration);
-    stopped = true;
     for (auto* emitter : entity().getComponentsInChildren<engine::ParticleEmitter>()) emitter->playing = false;
     killEveryEnemy(world());
     world().destroyAfter(&entity(), stopTime + 2);

@@ -18,7 +18,6 @@ class PowerStrikeEffect : public engine::Component {
 public:
     float duration = 2;
     float stopTime = 1;
-    bool stopped = false;
 
     // Damage beyond any unit's hit points.
     static constexpr int certainKill = 600000;
