@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -438,6 +439,25 @@ TEST_F(LevelHazardsTest, APunchBreaksTheLevelsCrateWhichLeavesItsPlanks) {
     EXPECT_TRUE(planks);
 }
 
+// The level's POWER button reaches the strike entity of the scene: the fire and the fly-over come, and
+// the first wave has fallen once the fire has stopped.
+TEST_F(LevelHazardsTest, ThePowerButtonKillsTheWaveByTheTimeTheFireStops) {
+    startLevel();
+    ASSERT_EQ(world().findAllWithTag(Name("Enemy")).size(), 2u);
+    click("power_btn");
+    step();
+    bool fire = false, aircraft = false;
+    for (const engine::Entity* e : world().roots()) {
+        fire = fire || e->name().starts_with("PowerStrikeFire");
+        aircraft = aircraft || e->name().starts_with("AirStrike");
+    }
+    EXPECT_TRUE(fire);
+    EXPECT_TRUE(aircraft);
+    step(155);  // the fire burns 2.5 s (its meteors may strike one sooner)
+    EXPECT_TRUE(world().findAllWithTag(Name("Enemy")).empty());
+    EXPECT_EQ(game::GameManager::total_enemies_killed, 2);
+}
+
 // ---- projectiles ----
 
 TEST_F(LevelHazardsTest, ThePlayersShotLeavesTheMuzzleAlongItsFacingWithTheWeaponsRecordAndTheSelectedWeaponsDamage) {
@@ -645,6 +665,23 @@ TEST_F(HazardsTest, BeamOutWithoutDestroyLeavesThePartsUndrawn) {
     ASSERT_TRUE(find("Unit/Head"));
     EXPECT_FALSE(find("Unit/Head")->getComponent<engine::MeshRenderer>()->enabled());
     EXPECT_EQ(find("Unit/Head")->getComponent<game::Beam>()->EffectLength, 2);
+}
+
+TEST_F(HazardsTest, APartWithASoundDissolvesForAsLongAsItsSound) {
+    auto zap = std::make_shared<engine::AudioClip>();
+    zap->name = "zap";
+    zap->samples.assign(22050, 0);  // half a second
+    engine::addClip(resources(), zap);
+    scene(R"({"name": "Unit", "components": [{"type": "BeamController"}], "children": [
+               {"name": "Head", "components": [{"type": "MeshRenderer"}, {"type": "AudioSource"},
+                 {"type": "Beam", "fields": {"EffectSource": "Unit/Head", "EffectSound": "zap"}}]}]})");
+    step();
+    find("Unit")->getComponent<game::BeamController>()->BeamOut(false);
+    EXPECT_EQ(find("Unit/Head")->getComponent<game::Beam>()->EffectLength, 0.5f);
+    step(25);
+    EXPECT_TRUE(find("Unit/Head")->getComponent<engine::MeshRenderer>()->enabled());
+    step(10);
+    EXPECT_FALSE(find("Unit/Head")->getComponent<engine::MeshRenderer>()->enabled());
 }
 
 TEST_F(HazardsTest, TheAutomaticAttackRaisesItsActionWhileAnEnemyStandsInLine) {
