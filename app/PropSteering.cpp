@@ -47,7 +47,8 @@ PropSteering::PropSteering(std::vector<engine::Rect> footprints, float clearance
 std::vector<engine::Rect> PropSteering::footprintsIn(const engine::World& world) {
     std::vector<engine::Rect> footprints;
     for (const engine::Collider* collider : world.findComponents<engine::Collider>()) {
-        if (collider->isTrigger || !collider->enabled() || collider->entity().layer() != engine::Layers::Environment)
+        const int layer = collider->entity().layer();
+        if (collider->isTrigger || !collider->enabled() || (layer != engine::Layers::Environment && layer != engine::Layers::DestroyableObject))
             continue;
         const engine::Bounds b = collider->bounds();
         if (b.max().y <= floorTop || b.min().y >= headHeight) continue;

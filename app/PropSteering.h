@@ -17,8 +17,8 @@ class PropSteering {
 public:
     // Footprints grown by `clearance`: a player's centre outside them keeps its body clear of the props.
     PropSteering(std::vector<engine::Rect> footprints, float clearance);
-    // The footprints of the solid bodies on the Environment layer that stand above the floor: the props
-    // and the walls round it (the front wall has no renderer, but it stands at the bottom edge of the
+    // The footprints of the solid bodies on the Environment and DestroyableObject layers that stand above
+    // the floor: the props (those that break too) and the walls round it (the front wall has no renderer, but it stands at the bottom edge of the
     // screen, which a player sees as the end of the floor).
     static std::vector<engine::Rect> footprintsIn(const engine::World& world);
     static engine::Rect footprintOf(const engine::Bounds& body);

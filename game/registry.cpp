@@ -40,6 +40,7 @@
 #include "game/level/CameraFollow.h"
 #include "game/level/CameraFollowRotate.h"
 #include "game/level/CameraShake.h"
+#include "game/level/HazardTypes.h"
 #include "game/level/LevelInit.h"
 #include "game/level/array_start_pos.h"
 #include "game/level/camerarotate.h"
@@ -148,6 +149,7 @@ void registerGameTypes() {
     registerComponent<Slow_This_Object>("Slow_This_Object");
     registerComponent<time_controller_for_freez>("time_controller_for_freez");
     registerComponent<TimeControllerSwordAttack>("TimeControllerSwordAttack");
+    registerHazardTypes();
 
     // Meta-game.
     registerComponent<game_data>("game_data");

@@ -13,6 +13,7 @@
 #include "game/enemies/EnemyAI.h"
 #include "game/input/Control_Switcher.h"
 #include "game/level/CamShake.h"
+#include "game/level/Projectile.h"
 #include "game/player/PlayerCombat.h"
 
 namespace game {
@@ -192,9 +193,15 @@ void UnitAnimator::Show_Weapon() {
 void UnitAnimator::SpawnProjectile(const std::string& name) {
     if (inShowcaseScene()) return;
     engine::Entity* projectile = world().spawn(name);
-    if (!projectile || !getComponent<PlayerCombat>()) return;  // the copy stays where it was spawned
-    // TODO(Projectile): aim the copy along the player's facing with the current weapon's damage record, and
-    // place it at the spawn marker under the player's weapon bone, once projectiles and weapons exist.
+    PlayerCombat* combat = getComponent<PlayerCombat>();
+    if (!projectile || !combat) return;  // the copy stays where it was spawned
+    if (auto* shot = projectile->getComponent<Projectile>()) {
+        shot->direction = combat->currentDirection;
+        if (combat->currentWeapon) shot->SetDamage(combat->currentWeapon->damageObject);
+    }
+    if (!combat->weaponBone) return;
+    const auto* muzzle = combat->weaponBone->getComponentInChildren<ProjectileSpawnPos>();
+    projectile->transform().setPosition(muzzle ? muzzle->transform().position() : combat->weaponBone->transform().position());
 }
 
 // TODO(weapon_equip): call the weapon set-up on this entity directly once it exists; until then whatever

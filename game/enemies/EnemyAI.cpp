@@ -167,7 +167,6 @@ void EnemyAI::Death() {
     else if (animator)
         animator->SetAnimatorTrigger(en::params::Death);
     GlobalAudioPlayer::PlaySFXAtPosition(en::sounds::EnemyDeath, transform().position());
-    // TODO(BeamOut): the flicker asks a beam controller on the graphics to beam out; none exists yet.
     if (animator) animator->FlickerSequence(2.0f);
     setEnemyState(UNITSTATE::DEATH);
     invoke(messages::destroy_me, 2.0f);

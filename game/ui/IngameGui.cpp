@@ -213,7 +213,6 @@ void IngameGui::medic_presssed() {
 void IngameGui::intant_power_btn_pressed() {
     if (keys::readInt(world().prefs(), keys::instant_power_kill) < 1) return openStore();
     if (store_controller) store_controller->consume_power_strike();
-    // TODO(InstantPowerStrike): the strike effect on intant_power_go answers "StartCurrent" once it exists.
     if (intant_power_go) intant_power_go->sendMessage(hud_names::StartCurrent);
 }
 

@@ -541,4 +541,19 @@ TEST_F(WindowTest, APickedUpWeaponShowsInThePlayersHand) {
     keepPicture("weapon-in-hand.png");
 }
 
+
+// The fly-over air strike: POWER calls in the power kill's fire and the aircraft that comes with it, which
+// passes over the player between the interface's top and the back wall's top 2 s into the fight.
+TEST_F(WindowTest, ThePowerKillsAircraftFliesOverThePlayer) {
+    const std::string options = "--scene 1 --frames 126 --seed 3 --input ";
+    const auto olive = [](std::array<int, 3> c) { return c[1] > c[2] + 20 && c[0] > c[2] && c[0] + c[1] + c[2] > 60; };
+    const engine::Texture calm = windowShot(options + file("calm.txt", "0 click start_btn\n"));
+    ASSERT_EQ(calm.width, 1280);
+    EXPECT_EQ(pixelsIn(calm, 600, 740, 1400, 830, olive), 0) << "only sky above the wall without the strike";
+    const engine::Texture strike = windowShot(options + file("strike.txt", "0 click start_btn\n10 click power_btn\n"));
+    EXPECT_GT(pixelsIn(strike, 600, 740, 1400, 830, olive), 1500) << "the aircraft's olive fuselage and wings";
+    EXPECT_GT(pixelsIn(strike, 1110, 760, 1170, 810, strikeRed), 10) << "its red nose ahead, towards screen right";
+    keepPicture("air-strike.png");
+}
+
 }  // namespace
