@@ -48,6 +48,11 @@
 #include "game/level/look_at_player.h"
 #include "game/level/time_controller.h"
 #include "game/meta/UIManager.h"
+#include "game/meta/characer_selection_env.h"
+#include "game/meta/character_selection.h"
+#include "game/meta/character_selection_player_anim.h"
+#include "game/meta/character_selection_player_movement.h"
+#include "game/meta/characters_lock_unlock.h"
 #include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
 #include "game/meta/loading_text.h"
@@ -138,6 +143,11 @@ void registerGameTypes() {
     registerComponent<fake_loading>("fake_loading");
     registerComponent<loading_text>("loading_text");
     registerComponent<main_menu_1>("main_menu_1");
+    registerComponent<character_selection>("character_selection");
+    registerComponent<characer_selection_env>("characer_selection_env");
+    registerComponent<characters_lock_unlock>("characters_lock_unlock");
+    registerComponent<character_selection_player_anim>("character_selection_player_anim");
+    registerComponent<character_selection_player_movement>("character_selection_player_movement");
 
     // In-game interface and results.
     registerComponent<IngameGui>("IngameGui");
