@@ -7,6 +7,7 @@
 
 #include "GameWorld.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/Names.h"
@@ -201,6 +202,10 @@ TEST_F(CharacterSelectionTest, EachShowingTheModelComesDownLandsAndRunsToItsMark
             step();
         }
         EXPECT_EQ(states, (std::vector<std::string>{"Fall", "Land", "Run", "Idle"}));
+        std::size_t landings = 0;
+        for (const auto& play : engine::AudioSystem::of(world()).recording()->plays())
+            landings += play.clip.str() == "drop" && play.entity.str() == "Fighter" ? 1 : 0;
+        EXPECT_EQ(landings, static_cast<std::size_t>(showing)) << "one landing sound a showing";
         const engine::Vec3 at = fighter->transform().position();
         EXPECT_NEAR(at.x, mark->transform().position().x, 0.25f);
         EXPECT_FALSE(fighter->getComponent<game::character_selection_player_movement>()->is_running);
