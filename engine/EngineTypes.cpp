@@ -52,6 +52,8 @@ void registerEngineTypes() {
     registerRecord<AdNetworkSettings>("AdNetworkSettings");
     registerRecord<AdSettings>("AdSettings");
 
+    registerEnum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
+                                                        {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera}});
     registerComponent<Canvas>("Canvas");
     registerComponent<RectLayout>("RectLayout");
     registerComponent<Image>("Image");

@@ -57,6 +57,11 @@
 #include "game/level/slowMotionManager.h"
 #include "game/level/time_controller_for_freez.h"
 #include "game/meta/UIManager.h"
+#include "game/meta/characer_selection_env.h"
+#include "game/meta/character_selection.h"
+#include "game/meta/character_selection_player_anim.h"
+#include "game/meta/character_selection_player_movement.h"
+#include "game/meta/characters_lock_unlock.h"
 #include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
 #include "game/meta/level_selection_locking.h"
@@ -177,6 +182,11 @@ void registerGameTypes() {
     registerComponent<LevelSelectionScroll>("LevelSelectionScroll");
     registerComponent<ScrollRectSnap_CS>("ScrollRectSnap_CS");
     registerComponent<ScrollRectSnap_vertical>("ScrollRectSnap_vertical");
+    registerComponent<character_selection>("character_selection");
+    registerComponent<characer_selection_env>("characer_selection_env");
+    registerComponent<characters_lock_unlock>("characters_lock_unlock");
+    registerComponent<character_selection_player_anim>("character_selection_player_anim");
+    registerComponent<character_selection_player_movement>("character_selection_player_movement");
 
     // In-game interface and results.
     registerComponent<IngameGui>("IngameGui");

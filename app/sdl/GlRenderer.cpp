@@ -57,10 +57,12 @@ constexpr const char* uiVertex = R"(#version 330 core
 layout(location = 0) in vec3 corner;
 uniform vec4 rect;
 uniform mat4 projection;
+uniform float depth;
 out vec2 uv;
 void main() {
     uv = vec2(corner.x, 1.0 - corner.y);
     gl_Position = projection * vec4(rect.xy + corner.xy * rect.zw, 0.0, 1.0);
+    gl_Position.z = depth;
 })";
 
 constexpr const char* uiFragment = R"(#version 330 core
@@ -285,7 +287,25 @@ void GlRenderer::drawInterface(engine::World& world, int width, int height) {
     uniform(uiProgram_, "projection", Mat4::ortho(static_cast<float>(width), static_cast<float>(height)));
     glUniform1i(glGetUniformLocation(uiProgram_, "image"), 0);
     glBindVertexArray(quad_.vao);
-    for (engine::Canvas* canvas : engine::UISystem::of(world).canvases()) drawWidget(canvas->entity(), canvas->scaleFactor());
+    const engine::Camera* cam = engine::Camera::main(world);
+    for (engine::Canvas* canvas : engine::UISystem::of(world).canvases()) {
+        const bool onPlane = canvas->renderMode == engine::CanvasRenderMode::ScreenSpaceCamera && cam;
+        if (onPlane) {
+            // The plane's depth as the scene's projection gives it: what the scene drew nearer stays in front.
+            const float n = cam->nearClipPlane, f = cam->farClipPlane;
+            const float d = std::clamp(canvas->planeDistance, n, f * 0.99f);  // short of the cleared depth
+            glUniform1f(glGetUniformLocation(uiProgram_, "depth"), (f + n) / (f - n) - 2 * f * n / ((f - n) * d));
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+        } else {
+            glUniform1f(glGetUniformLocation(uiProgram_, "depth"), 0.0f);
+        }
+        drawWidget(canvas->entity(), canvas->scaleFactor());
+        if (onPlane) {
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+        }
+    }
 }
 
 void GlRenderer::drawRect(engine::Rect r, engine::Color color, unsigned texture) {

@@ -12,7 +12,9 @@ namespace engine {
 void Canvas::reflect(TypeBuilder<Canvas>& t) {
     t.field("sortingOrder", &Canvas::sortingOrder)
         .field("referenceResolution", &Canvas::referenceResolution)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, engine::within(0.0, 1.0));
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, engine::within(0.0, 1.0))
+        .field("renderMode", &Canvas::renderMode)
+        .field("planeDistance", &Canvas::planeDistance, engine::atLeast(0.0));
 }
 
 void Canvas::onActivate() { UISystem::of(world()).add(*this); }

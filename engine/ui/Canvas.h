@@ -9,9 +9,15 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
+// Overlay: drawn over the world. Camera: a plane `planeDistance` in front of the main camera, so what the
+// world has nearer than that (a model on a stage) shows over the interface, and the rest stays behind it.
+enum class CanvasRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
+
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    float planeDistance = 100.0f;
     Vec2 referenceResolution{1920, 1080};
     // 0: scale with the screen's width, 1: with its height, between: a blend of the two.
     float matchWidthOrHeight = 0.5f;

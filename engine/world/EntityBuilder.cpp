@@ -143,7 +143,7 @@ Entity* EntityBuilder::buildNode(const Json& node, Entity* parent, Scope& scope,
 }
 
 Entity* EntityBuilder::buildInstance(const Json& node, Entity* parent, Scope& scope, ReadContext& ctx) {
-    checkKeys(node, {"template", "overrides", "components", "children"}, ctx, "a template instance");
+    checkKeys(node, {"template", "part", "overrides", "components", "children"}, ctx, "a template instance");
     const auto name = read<std::string>(node["template"], ctx, "template");
     Entity* root = nullptr;
     {
@@ -151,6 +151,7 @@ Entity* EntityBuilder::buildInstance(const Json& node, Entity* parent, Scope& sc
         root = buildTemplateRoot(name, parent, &ctx);
     }
     try {
+        if (node.contains("part")) root = &takePart(*root, node["part"], ctx);
         applyPlacement(*root, node, ctx);
         if (node.contains("overrides")) applyOverrides(*root, node["overrides"], ctx);
         if (node.contains("components")) addComponents(*root, node["components"], ctx);
@@ -287,6 +288,26 @@ void EntityBuilder::applyOverrides(Entity& root, const Json& list, ReadContext& 
             }
         readFields(*type, component, fields, ctx);
     }
+}
+
+Entity& EntityBuilder::takePart(Entity& root, const Json& path, ReadContext& ctx) {
+    ReadContext::At at(ctx, "part");
+    const auto where = read<std::string>(path, ctx, "part");
+    if (where.empty() || where == ".") ctx.fail("a part names a child of the template, not its root");
+    Scope inner;
+    inner.root = &root;
+    std::string error;
+    Entity* part = lookup(inner, where, error);
+    if (!part) ctx.fail(error);
+    // The part takes the root's place (its slot among the parent's children or the roots, its scene);
+    // the rest of the copy goes before any hook of it has run.
+    std::erase(part->parent_->children_, part);
+    part->parent_ = root.parent_;
+    part->scene_ = root.scene_;
+    std::vector<Entity*>& siblings = root.parent_ ? root.parent_->children_ : world_.roots_;
+    std::replace(siblings.begin(), siblings.end(), &root, part);
+    world_.destroyNow(root);
+    return *part;
 }
 
 Entity& EntityBuilder::replaceWithTemplate(Entity& old, const Json& name, ReadContext& ctx) {

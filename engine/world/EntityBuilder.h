@@ -12,7 +12,9 @@
 //    {"path": "Arm", "template": "OtherArm"}]}   (the entity at the path, not the root, replaced by a copy of
 //    the template under the same name, position and rotation, with the copy's own scale; references that
 //    other files bound to the old entity read empty)
-// where "components" and "children" are added to the instance's root.
+// where "components" and "children" are added to the instance's root. With "part": "Model" the instance is
+// only the entity at that path of the copy (with the template's own overrides), in the copy's place; the
+// rest of the copy is dropped before any hook runs, and the instance's keys apply to the part.
 // Entity references name entities of the same file: "Arm/Hand" (in a scene the first name is a root,
 // in a template a child of the root), "." (a template's root) or "#id".
 #include <string>
@@ -54,6 +56,7 @@ private:
     void addComponents(Entity& e, const nlohmann::json& list, ReadContext& ctx);
     void addChildren(Entity& e, const nlohmann::json& list, Scope& scope, ReadContext& ctx);
     void applyOverrides(Entity& root, const nlohmann::json& list, ReadContext& ctx);
+    Entity& takePart(Entity& root, const nlohmann::json& path, ReadContext& ctx);
     Entity& replaceWithTemplate(Entity& old, const nlohmann::json& name, ReadContext& ctx);
     void registerId(Scope& scope, const nlohmann::json& node, Entity& e, ReadContext& ctx);
     void resolve(Scope& scope, ReadContext& ctx);

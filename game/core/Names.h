@@ -26,7 +26,8 @@ inline const engine::Name sprite_swap2{"sprite_swap2"};
 inline const engine::Name start_loading{"start_loading"};
 inline const engine::Name start_loading_loaded{"start_loading_loaded"};
 inline const engine::Name make_character_disable{"make_character_disable"};
-inline const engine::Name characters{"characters"};  // the tag of the character models on the preview stage
+inline const engine::Name make_character_enable{"make_character_enable"};
+inline const engine::Name characters{"characters"};  // the tag of the preview stage of the character models
 }  // namespace menu_messages
 
 namespace layers {

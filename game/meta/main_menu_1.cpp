@@ -5,12 +5,14 @@
 #include "engine/data/Reflect.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
 #include "game/audio/AudioPrefs.h"
 #include "game/audio/GameManager1.h"
 #include "game/core/Names.h"
 #include "game/meta/SavedKeys.h"
+#include "game/meta/characer_selection_env.h"
 #include "game/meta/game_data.h"
 #include "game/meta/mission_sel_locking.h"
 #include "game/ui/IngameGui.h"
@@ -163,8 +165,8 @@ void main_menu_1::openLevel() {
 
 void main_menu_1::open_character_selection() {
     click();
-    // TODO(character_selection): the menu's canvas turns to camera space so the 3D preview of the
-    // characters shows behind it, and the panel fills with the characters and their prices.
+    // On a plane in front of the camera the canvas lets the preview stage, nearer than the plane, show.
+    if (auto* canvas = getComponent<engine::Canvas>()) canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
     setShown(character_selection, true);
     setShown(main_menu_panel, false);
 }
@@ -172,7 +174,9 @@ void main_menu_1::open_character_selection() {
 void main_menu_1::back_pressed_character() {
     setShown(character_selection, false);
     setShown(main_menu_panel, true);
-    for (engine::Entity* model : world().findAllWithTag(menu_messages::characters)) model->setActive(false);
+    // The stage itself stays: the panel finds it by its tag when it opens again.
+    for (engine::Entity* stage : world().findAllWithTag(menu_messages::characters))
+        if (auto* env = stage->getComponent<characer_selection_env>()) env->hide_all();
 }
 
 void main_menu_1::open_weapon_selection() {

@@ -557,3 +557,24 @@ TEST_F(WindowTest, ThePowerKillsAircraftFliesOverThePlayer) {
 }
 
 }  // namespace
+
+// The character panel: the model of the character on show stands on its stage in front of the panel.
+namespace {
+
+TEST_F(WindowTest, TheCharacterPanelShowsTheModelOnItsStageInFrontOfThePanel) {
+    // Character 2 is shown a few seconds in; it comes down on the stage and runs to its mark.
+    const engine::Texture shot = windowShot("--scene main_menu --frames 330 --seed 3 --input " +
+                                            file("characters.txt", "5 click characters_btn\n140 click next_character_btn\n"));
+    ASSERT_EQ(shot.width, 1280);
+    const auto blueShirt = [](std::array<int, 3> c) { return c[2] > 110 && c[2] > 2 * c[0] && c[2] > c[1] + 40; };
+    EXPECT_GT(pixelsIn(shot, 540, 360, 640, 500, blueShirt), 400) << "the model's shirt over the panel's dark face";
+    EXPECT_EQ(pixelsIn(shot, 1300, 360, 1400, 500, blueShirt), 0) << "nowhere else";
+    const auto stage = at(shot, 900, 180);
+    EXPECT_GT(stage[0] + stage[1] + stage[2], 150) << "the lit stage under it";
+    EXPECT_TRUE(orange(at(shot, 1540, 430))) << "the buy button of its lock display";
+    const auto panel = at(shot, 200, 900);
+    EXPECT_LT(panel[0] + panel[1] + panel[2], 90) << "the panel's dark face around the stage";
+    keepPicture("character-selection.png");
+}
+
+}  // namespace

@@ -152,6 +152,27 @@ TEST_F(DataTest, InstancingATemplateWithOverridesAndReferences) {
     EXPECT_TRUE(villain->findChild("Arm/Hand")->activeSelf());
 }
 
+TEST_F(DataTest, APartOfATemplateIsInstancedAloneAndTheRestOfTheCopyIsGone) {
+    // The template's own overrides reach the part; its root, with the Fighter that has a reference into
+    // the part, is dropped before any hook ran.
+    resources().addTemplate("Hero", R"({"template": "Brawler", "overrides": [{"path": "Arm/Hand", "active": false}]})");
+    const std::size_t before = world().entityCount();
+    loadScene("s", R"({"entities": [
+        {"name": "Stage", "children": [{"template": "Hero", "part": "Arm", "name": "Limb", "position": [1, 0, 0],
+                                        "children": [{"name": "Glove"}]}]},
+        {"template": "Brawler", "part": "Arm/Hand"}]})");
+    Entity* limb = world().find("Stage/Limb");
+    ASSERT_NE(limb, nullptr);
+    EXPECT_EQ(limb->parent(), world().find("Stage"));
+    EXPECT_EQ(limb->transform().localPosition(), (Vec3{1, 0, 0}));
+    EXPECT_FALSE(limb->findChild("Hand")->activeSelf());
+    EXPECT_NE(limb->findChild("Glove"), nullptr);
+    EXPECT_NE(world().find("Hand"), nullptr);  // a part can be a root of the scene
+    EXPECT_EQ(world().findWithTag(engine::Name("Player")), nullptr);
+    EXPECT_TRUE(world().findComponents<Fighter>(true).empty());
+    EXPECT_EQ(world().entityCount(), before + 5);  // Stage, Limb, its Hand, Glove and the lone Hand
+}
+
 TEST_F(DataTest, SpawningATemplatePlacesACopy) {
     loadScene("s", R"({"entities": [{"name": "Holder"}]})");
     Entity* holder = world().find("Holder");
@@ -279,6 +300,9 @@ TEST_F(DataTest, BadContentNamesTheFileAndTheJsonPath) {
                                                                  {"component": "Fighter", "fields": {"hp": 2}}]}]})",
          "/entities/0/overrides/1/fields/hp: this field is already set by an earlier override"},
         {R"({"entities": [{"template": "Ghost"}]})", "/entities/0/template: no template named 'Ghost'"},
+        {R"({"entities": [{"template": "Brawler", "part": "Leg"}]})", "/entities/0/part: no entity at path 'Leg'"},
+        {R"({"entities": [{"template": "Brawler", "part": "."}]})",
+         "/entities/0/part: a part names a child of the template, not its root"},
         {R"({"entities": [{"nmae": "typo"}]})", "<scene bad>: /entities/0/nmae: an entity has no key 'nmae'"},
         {R"({"entities": [{"name": "x"},)", "<scene bad>: byte offset 28 (line 1, column 29): /entities/1: syntax error while parsing value"},
     };
