@@ -1,8 +1,8 @@
 #pragma once
 // The player's combat component: combat input becomes attacks and combo chains, the animation's impact
 // frame runs the hit test, and enemy blows arrive through Hit as blocks, hit reactions, knockdowns or
-// death. Split by concern into PlayerCombat.cpp (start-up, frame and physics work, hooks),
-// PlayerCombatAttack.cpp (dispatch, chains, hit tests) and PlayerCombatDamage.cpp (taking hits, knockdown,
+// death. Split by concern into PlayerCombat.cpp (start-up, frame and physics work),
+// PlayerCombatAttack.cpp (dispatch, chains, hit tests), PlayerCombatDamage.cpp (taking hits, knockdown,
 // death and the lost level) and PlayerCombatSpecials.cpp (the special moves, the super-sonic phase and the
 // interface hooks they use).
 #include <array>
