@@ -16,6 +16,8 @@
 #include "engine/input/KeyCode.h"
 #include "engine/object/Entity.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/UISystem.h"
 #include "engine/world/World.h"
 #include "game/core/HealthSystem.h"
@@ -24,6 +26,7 @@
 #include "game/enemies/GameManager.h"
 #include "game/player/HealthPickup.h"
 #include "game/player/PlayerCombat.h"
+#include "game/input/UIButton.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/WeaponPickup.h"
 
@@ -77,6 +80,22 @@ constexpr float itemAim = 0.2f;    // how closely it walks onto an item, across 
 // standstill that the bot's usual play will not get out of.
 constexpr double standstillSeconds = 3.0;
 constexpr float standstillStep = 0.2f;
+
+// The special moves' buttons, the strongest first, and where the enemies must stand for the move to hit
+// them, as the bot judges it by eye: from `from` to `to` in front of the player (on both sides for a move
+// that sweeps round it) and this close in depth; at least `enemies` of them. The sweeps send every enemy in
+// and magic is worth its stillness only against several, so those wait for a crowd in reach.
+struct SpecialButton {
+    std::string_view button;
+    float from, to, depth;
+    bool bothSides;
+    int enemies;
+};
+constexpr SpecialButton specialButtons[] = {
+    {"super_sonic_btn", 0, 1.7f, 0.9f, false, 1},  {"sword_special_btn", 0, 2.6f, 2.3f, false, 2},
+    {"hurricane_btn", 0, 1.2f, 1.15f, true, 2},    {"magic_btn", 0, 2.5f, 0.9f, false, 2},
+};
+constexpr int fingerId = 9;  // the bot's finger on the touch screen
 
 // The states in which the player cannot act: it waits them out.
 constexpr UNITSTATE helpless[] = {UNITSTATE::HIT,  UNITSTATE::KNOCKDOWN, UNITSTATE::KNOCKDOWNGROUNDED,
@@ -239,6 +258,8 @@ void Bot::feed(engine::Input& input, std::uint64_t frameIndex) {
     frame_ = frameIndex;
     for (engine::KeyCode button : tapped_) input.releaseKey(button);
     tapped_.clear();
+    if (fingerDown_) input.addPointerEvent({fingerId, engine::PointerPhase::Up, *fingerDown_});
+    fingerDown_.reset();
     // A level opens on its start panel, in every run a person plays: the bot starts it when it shows,
     // however the run got there.
     if (engine::UISystem::of(world_).shows(startButton)) input.requestClick(std::string(startButton));
@@ -377,6 +398,7 @@ void Bot::play(engine::Input& input, engine::Entity& player, const std::vector<g
             return;
         }
     }
+    if (isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK}) && fireSpecial(input, player, enemies)) return;
     if (stepOutOfPincer(input, props, here, enemies, state)) return;
 
     int around = 0;
@@ -497,6 +519,35 @@ bool Bot::stepOutOfPincer(engine::Input& input, const PropSteering& props, engin
     }
     jumpKick(input);
     return true;
+}
+
+bool Bot::fireSpecial(engine::Input& input, const engine::Entity& player, const std::vector<game::EnemyAI*>& enemies) {
+    if (now() < lastAttackPress_ + pressInterval) return false;
+    const engine::Vec3 at = player.transform().position();
+    const float front = frontOf(player);
+    engine::UISystem& ui = engine::UISystem::of(world_);
+    for (const SpecialButton& special : specialButtons) {
+        int inReach = 0;
+        for (const game::EnemyAI* e : enemies) {
+            const engine::Vec3 p = e->entity().transform().position();
+            const float ahead = (p.x - at.x) * front, across = special.bothSides ? std::abs(ahead) : ahead;
+            inReach += !lying(*e) && across > special.from && across <= special.to && std::abs(p.z - at.z) <= special.depth;
+        }
+        if (inReach < special.enemies || !ui.shows(special.button)) continue;
+        for (const game::UIButton* b : world_.findComponents<game::UIButton>()) {
+            const engine::Entity& button = b->entity();
+            const auto* layout = button.getComponent<engine::RectLayout>();
+            if (button.name() != special.button || !button.activeInHierarchy() || !layout || !layout->canvas()) continue;
+            // Ready when a tap on it lands on the button, not on a cooldown over it.
+            const engine::Vec2 middle = engine::rectOf(button).center() * layout->canvas()->scaleFactor();
+            if (ui.hitTest(middle) != &button) break;
+            input.addPointerEvent({fingerId, engine::PointerPhase::Down, middle});
+            fingerDown_ = middle;
+            lastAttackPress_ = now();
+            return true;
+        }
+    }
+    return false;
 }
 
 void Bot::jumpKick(engine::Input& input) {

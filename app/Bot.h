@@ -54,6 +54,9 @@ private:
     // when hurt) and picks a weapon up; says whether it took this frame's move.
     bool goForItem(engine::Input& input, const engine::Entity& player, const PropSteering& props, engine::Vec2 here,
                    const std::vector<game::EnemyAI*>& enemies, game::UNITSTATE state);
+    // Taps the on-screen button of a special move that is ready (on screen, no cooldown over it) and would
+    // hit the enemies where they stand; says whether it did.
+    bool fireSpecial(engine::Input& input, const engine::Entity& player, const std::vector<game::EnemyAI*>& enemies);
     // Notes whether anything has changed (the player's hp, the enemies' hp and places) and, once nothing
     // has for a while, starts the next way out of the standstill.
     void watchForStandstill(const engine::Entity& player, const std::vector<game::EnemyAI*>& enemies);
@@ -96,6 +99,7 @@ private:
     std::map<std::string, double> blowsSeen_;  // enemy name: when the blow it is dealing was first seen
     int chainsStarted_ = 0;                // even: a punch chain, odd: a kick chain
     std::optional<std::uint64_t> jumpedAtFrame_;
+    std::optional<engine::Vec2> fingerDown_;  // where the bot's finger touches the screen, lifted the next frame
     std::optional<PincerStep> pincerStep_;
     Progress progress_;
     std::optional<BackOff> backOff_;

@@ -68,6 +68,13 @@ inline const engine::Name JumpKickInProgress{"JumpKickInProgress"};
 inline const engine::Name levelfail{"levelfail"};
 // The in-game interface shows its panel and the joystick again.
 inline const engine::Name setActiveIngamePanel{"setActiveIngamePanel"};
+// What the special moves ask of the in-game interface: hide its panel, start a button's cooldown, offer or
+// withdraw the super-sonic button.
+inline const engine::Name DeactiveIngamePanel{"DeactiveIngamePanel"};
+inline const engine::Name Refresh_Hurricane{"Refresh_Hurricane"};
+inline const engine::Name Refresh_Sword{"Refresh_Sword"};
+inline const engine::Name EnableSuperSonicBtn{"EnableSuperSonicBtn"};
+inline const engine::Name DisableSuperSonicBtn{"DisableSuperSonicBtn"};
 }  // namespace messages
 
 // Parameters of a unit's animation state machine.

@@ -6,7 +6,6 @@
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
 #include "game/core/Names.h"
 #include "game/core/UnitAnimator.h"
@@ -117,6 +116,7 @@ void PlayerCombat::reflect(engine::TypeBuilder<PlayerCombat>& t) {
         .method("Undraw_Sword", &PlayerCombat::Undraw_Sword)
         .method("undraw", &PlayerCombat::undraw)
         .method("showNinaParticles", &PlayerCombat::showNinaParticles);
+    reflectSpecials(t);
 }
 
 // ---- lifecycle ----
@@ -169,7 +169,7 @@ void PlayerCombat::onStart() {
 }
 
 void PlayerCombat::onFrame() {
-    // TODO(PlayerCombat.SuperSonic): the super-sonic timer, with the special moves.
+    superSonicCountdown();
     if (animator && animator->animator) isGrounded = animator->animator->getBool(params::isGrounded);
     if (!isDead && isGrounded && inStates(DefendStates)) Defend(InputManager::isDefendKeyDown());
     if (m_Animator && (m_Animator->isInState("Runn") || m_Animator->isInState("walkkk"))) deactivateTrail();
@@ -209,18 +209,6 @@ void PlayerCombat::TurnToDir(DIRECTION d) {
 
 void PlayerCombat::deactivateTrail() {
     if (Trail) Trail->setActive(false);
-}
-
-// ---- interface hooks ----
-
-void PlayerCombat::Show_JoyPad() {
-    stop_Moving = false;
-    for (engine::Entity* e : {joy_Pad.get(), handle.get()})
-        if (e)
-            if (auto* image = e->getComponent<engine::Image>()) {
-                image->color.a = 1;
-                image->raycastTarget = true;
-            }
 }
 
 }  // namespace game

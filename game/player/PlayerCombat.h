@@ -1,9 +1,11 @@
 #pragma once
 // The player's combat component: combat input becomes attacks and combo chains, the animation's impact
 // frame runs the hit test, and enemy blows arrive through Hit as blocks, hit reactions, knockdowns or
-// death. Split by concern into PlayerCombat.cpp (start-up, frame and physics work, hooks),
+// death. Split by concern into PlayerCombat.cpp (start-up, frame and physics work),
 // PlayerCombatAttack.cpp (dispatch, chains, hit tests), PlayerCombatDamage.cpp (taking hits, knockdown,
-// death and the lost level) and PlayerCombatWeapon.cpp (picking up, swinging and breaking weapons).
+// death and the lost level), PlayerCombatWeapon.cpp (picking up, swinging and breaking weapons) and
+// PlayerCombatSpecials.cpp (the special moves, the super-sonic phase and the interface hooks they use).
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +97,15 @@ public:
     float KnockdownStandUpTime = 0.8f;
     std::string knockdownVoiceSFX, hitVoiceSFX, DeathVoiceSFX, defenceHitSFX;
 
+    // ---- special moves ----
+    std::vector<DamageObject> ExtraCombos;  // [0] hurricane, [1] magic, [2] flying kick, [3] sword special
+    std::vector<DamageObject> SuperSonicAttacks;
+    float superSonicTimer = 3;
+    float superSonicStartTimer = 0;
+    bool super_Sonic_Time = false;
+    bool can_Count_SuperSonicTime = true;
+    bool done_SuperSonic_Once = false;
+
     // While set the joystick does not steer (attacks that root the player set it).
     static bool stop_Moving;
     // Set while a picked-up item is in the hand.
@@ -108,7 +119,8 @@ public:
     // ---- attacks (PlayerCombatAttack.cpp) ----
     void CombatInputEvent(INPUTACTION action);
     void MovementInputEvent(engine::Vec2 v);
-    void doAttack(DamageObject& d, UNITSTATE state, INPUTACTION inputAction);
+    // `tracedAs` names the action that asked for the move in the trace when it is not `inputAction`.
+    void doAttack(DamageObject& d, UNITSTATE state, INPUTACTION inputAction, INPUTACTION tracedAs = INPUTACTION::NONE);
     void Ready();
     void CheckForHit();
     bool NearbyEnemyDown();
@@ -145,8 +157,14 @@ public:
     void ReStartLevel();
     void Decide_Player_Behaviour();
 
-    // ---- interface hooks ----
+    // ---- special moves and interface hooks (PlayerCombatSpecials.cpp) ----
+    void SpecialMove(INPUTACTION action);
+    void Start_Super_Sonic_Action();
+    void Hide_Joy_pad();
     void Show_JoyPad();
+    void Hide_GUI();
+    void Show_Back_GUI();
+    void Show_particles(bool show);
     // Hooks of the sword, magic and trail effects: accepted, with no effect on play.
     void Prespawn_Magic() {}
     void Draw_Magic() {}
@@ -185,12 +203,30 @@ private:
     // Counts the steps of one knockdown phase; false once the phase has run too long to wait on.
     bool phaseGoesOn(int& steps, std::string_view phase);
     bool inStates(const std::vector<UNITSTATE>& states) const;
+    // The first step of every frame: the super-sonic phase's countdown, and its end.
+    void superSonicCountdown();
+    // The special move's record (ExtraCombos[extraCombo], or a random one of SuperSonicAttacks for -1), or
+    // none (logged once a move) when the content has no playable one.
+    DamageObject* specialRecord(INPUTACTION action, int extraCombo);
+    // The hit depth a special move set lasts as long as the move; then the player's own comes back.
+    void setSpecialHitZRange(float range);
+    void restoreHitZRange();
+    void sendToInterface(engine::Name message);
+    static void reflectSpecials(engine::TypeBuilder<PlayerCombat>& t);
     engine::Sequence restartLevel();
     engine::Sequence breakCurrentWeapon(float delay);
     // The swing's hit test found a target.
     void weaponHitSomething();
     engine::Sequence loseLevelLater();
     bool loggedEmptySwordAttack_ = false;
+    std::vector<INPUTACTION> loggedMissingSpecials_;
+    std::optional<float> ownHitZRange_;  // while a special move's hit depth is in force
+    // The joystick's images as the content drew them, kept while a special move hides them.
+    struct JoystickLook {
+        float alpha;
+        bool touchable;
+    };
+    std::optional<std::array<JoystickLook, 2>> hiddenJoystick_;
     std::vector<engine::Collider*> spareHitShapes_;  // lent to each hit test, so a steady fight asks no heap
 };
 

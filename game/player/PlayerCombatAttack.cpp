@@ -87,7 +87,7 @@ void PlayerCombat::CombatInputEvent(INPUTACTION action) {
         case INPUTACTION::HURRICANE:
         case INPUTACTION::SWORDACTION:
         case INPUTACTION::SUPERSONICATTACK:
-            // TODO(PlayerCombat.SpecialMoves): the flying kick, magic, hurricane, sword special and super-sonic moves.
+            SpecialMove(action);
             break;
         case INPUTACTION::JUMP:
         case INPUTACTION::DEFEND:
@@ -147,7 +147,7 @@ void PlayerCombat::continueChain(std::vector<DamageObject>& chain, UNITSTATE s, 
     if (DamageObject* d = playable(chain, attackNum)) doAttack(*d, s, input);
 }
 
-void PlayerCombat::doAttack(DamageObject& d, UNITSTATE s, INPUTACTION inputAction) {
+void PlayerCombat::doAttack(DamageObject& d, UNITSTATE s, INPUTACTION inputAction, INPUTACTION tracedAs) {
     if (animator) animator->SetAnimatorTrigger(engine::Name(d.animTrigger));
     setState(s);
     lastAttack = &d;
@@ -160,7 +160,7 @@ void PlayerCombat::doAttack(DamageObject& d, UNITSTATE s, INPUTACTION inputActio
     // A jump kick lasts until the landing; every other move ends after its duration (a hit cancels it).
     if (s != UNITSTATE::JUMPKICK) invoke(messages::Ready, d.duration);
     engine::trace::event("attack", {{"unit", entity().name()},
-                                    {"input", inputActionName(inputAction)},
+                                    {"input", inputActionName(tracedAs == INPUTACTION::NONE ? inputAction : tracedAs)},
                                     {"trigger", d.animTrigger},
                                     {"index", std::int64_t{attackNum}},
                                     {"damage", std::int64_t{d.damage}}});

@@ -578,3 +578,20 @@ TEST_F(WindowTest, TheCharacterPanelShowsTheModelOnItsStageInFrontOfThePanel) {
 }
 
 }  // namespace
+
+// A special move mid-action: half a second into the hurricane the player spins inside its bright whirl, the
+// in-game panel and the joystick away, a Brawler coming in.
+TEST_F(WindowTest, MidHurricaneThePlayerSpinsInsideItsWhirl) {
+    const std::string options = "--no-waves --spawn Brawler@-1.8,0";
+    const engine::Texture spinning = screenshot("0 click start_btn\n40 click hurricane_btn\n", 70, options);
+    ASSERT_EQ(spinning.width, 1280);
+    keepPicture("special-move.png");
+    const engine::Texture standing = screenshot("0 click start_btn\n", 70, options);
+    ASSERT_FALSE(standing.empty());
+    const std::array<float, 3> whirl{0.35f * 255, 0.9f * 255, 1.0f * 255};  // the Trail's colour in Player1
+    const int withIt = pixelsOfTheColourFamily(spinning, whirl), without = pixelsOfTheColourFamily(standing, whirl);
+    std::printf("the whirl's colours: %d px mid-hurricane, %d px standing\n", withIt, without);
+    EXPECT_GT(withIt - without, 2000) << "the whirl round the player";
+    EXPECT_GT(pixelsIn(standing, 870, 985, 1050, 1040, bright), 150) << "the clock, standing";
+    EXPECT_LT(pixelsIn(spinning, 870, 985, 1050, 1040, bright), 20) << "the in-game panel is away for the move";
+}
