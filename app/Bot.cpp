@@ -564,8 +564,10 @@ bool Bot::attackIfInReach(engine::Input& input, engine::Entity& player, const ga
     const auto* unitState = player.getComponent<game::UnitState>();
     const UNITSTATE state = unitState ? unitState->currentState() : UNITSTATE::IDLE;
     if (now() < lastAttackPress_ + pressInterval) return true;
-    // A press while a move plays carries the chain on; a press from standing starts the next chain.
+    // A press while a move plays carries the chain on; a press from standing starts the next chain. With a
+    // weapon in the hand a punch press swings it at once, which would cut the move short (a special's too).
     if (state == UNITSTATE::PUNCH || state == UNITSTATE::KICK) {
+        if (carrying(player)) return true;
         tap(input, state == UNITSTATE::PUNCH ? punchButton : kickButton);
     } else if (isOneOf(state, {UNITSTATE::IDLE, UNITSTATE::WALK})) {
         // A weapon in the hand swings on the punch.

@@ -37,7 +37,8 @@ TEST_F(BotSpecialsTest, TheBotFiresTheSpecialsWhenTheirButtonsAreReadyAndTheMove
     std::map<std::string, int> fired;
     std::map<std::string, double> lastAt;
     for (const Move& m : moves) {
-        if (m.input == "PUNCH" || m.input == "KICK") continue;
+        // Punches, kicks and weapon swings may whiff: only the specials are held to reaching someone.
+        if (m.input == "PUNCH" || m.input == "KICK" || m.input == "WEAPONATTACK") continue;
         ++fired[m.input];
         EXPECT_GE(m.reached, 1) << m.input << " at " << m.time << " s reached nobody";
         if (cooldown.contains(m.input) && lastAt.contains(m.input))
