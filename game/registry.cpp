@@ -48,14 +48,20 @@
 #include "game/level/look_at_player.h"
 #include "game/level/time_controller.h"
 #include "game/meta/UIManager.h"
+#include "game/meta/Weapon_selection.h"
+#include "game/meta/clip_size_controller.h"
 #include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
+#include "game/meta/guns.h"
+#include "game/meta/inventory.h"
 #include "game/meta/loading_text.h"
 #include "game/meta/main_menu_1.h"
 #include "game/meta/preloadingscene.h"
 #include "game/meta/show_values.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/rotate_weapon.h"
+#include "game/player/weapon_equip.h"
 #include "game/ui/GameOverScrn.h"
 #include "game/ui/IngameGui.h"
 #include "game/ui/header_panel.h"
@@ -91,6 +97,8 @@ void registerGameTypes() {
     // Player.
     registerComponent<PlayerMovement>("PlayerMovement");
     registerComponent<PlayerCombat>("PlayerCombat");
+    registerComponent<weapon_equip>("weapon_equip");
+    registerComponent<rotate_weapon>("rotate_weapon");
 
     // Enemies.
     engine::registerEnum<ENEMYTACTIC>("ENEMYTACTIC", {{"ENGAGE", ENEMYTACTIC::ENGAGE},
@@ -138,6 +146,10 @@ void registerGameTypes() {
     registerComponent<fake_loading>("fake_loading");
     registerComponent<loading_text>("loading_text");
     registerComponent<main_menu_1>("main_menu_1");
+    registerComponent<Weapon_selection>("Weapon_selection");
+    registerComponent<guns>("guns");
+    registerComponent<inventory>("inventory");
+    registerComponent<clip_size_controller>("clip_size_controller");
 
     // In-game interface and results.
     registerComponent<IngameGui>("IngameGui");
