@@ -6,10 +6,12 @@
 
 #include "GameWorld.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/Reflect.h"
 #include "engine/math/Quat.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/UnitAnimator.h"
 #include "game/input/Control_Switcher.h"
+#include "game/meta/Weapon_selection.h"
 #include "game/meta/inventory.h"
 #include "game/player/weapon_equip.h"
 
@@ -119,6 +121,17 @@ TEST_F(WeaponPanelTest, TheArrowsWrapAroundTheSixWeaponsAndOnlyMarkTheNameOnShow
     EXPECT_EQ(prefs().getInt("weapon_sel_1"), 1);
 }
 
+TEST_F(WeaponPanelTest, SelectOnAnOwnedWeaponStoresItAsTheSelection) {
+    prefs().setInt("weapons_unlocked_5", 1);
+    openPanel();
+    click("name_5");
+    ASSERT_TRUE(shown(card(5) + "/Unlocked"));
+    click("confirm_btn");
+    EXPECT_EQ(prefs().getInt("weapon_sel_1"), 5);
+    EXPECT_FALSE(prefs().hasKey("current_weapon")) << "only a purchase writes it";
+    EXPECT_EQ(sprite(card(5) + "/Unlocked/confirm_btn"), "weapon_name_red");
+}
+
 TEST_F(WeaponPanelTest, AStoredSelectionPastTheListShowsWeaponOneAndIsLogged) {
     prefs().setInt("weapon_sel_1", 7);
     openPanel();
@@ -159,6 +172,35 @@ TEST_F(WeaponPanelTest, TheClipSizeBlipsShowTheStoredLevelAndFollowItsUpgrade) {
     EXPECT_TRUE(shown(clip + "/Blips/Blip3")) << "the blips follow the upgrade at once";
     EXPECT_FALSE(shown(clip + "/upgrade_btn")) << "3 is the final clip size";
     EXPECT_EQ(text(clip + "/Price"), "");
+}
+
+// Stands for the character panel: counts the messages that bring its preview model back.
+class CharacterPanelProbe : public engine::Component {
+public:
+    static inline int enabled = 0;
+    void make_character_enable() { ++enabled; }
+    static void reflect(engine::TypeBuilder<CharacterPanelProbe>& t) {
+        t.method("make_character_enable", &CharacterPanelProbe::make_character_enable);
+    }
+};
+
+TEST_F(WeaponPanelTest, ClosingThePanelBringsTheCharacterModelBackOnlyWhenTheCharacterPanelIsOpen) {
+    engine::registerComponent<CharacterPanelProbe>("CharacterPanelProbe");
+    resources().addScene("panels", R"({"entities": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Characters", "components": [{"type": "CharacterPanelProbe"}]},
+      {"name": "Weapons", "components": [{"type": "Weapon_selection", "fields": {
+        "guns": [null, "Canvas/Weapons/Gun1"], "character_selection_panel": "Canvas/Characters"}}],
+       "children": [{"name": "Gun1"}]}]}]})");
+    for (const bool characterPanelOpen : {true, false}) {
+        SCOPED_TRACE(characterPanelOpen);
+        CharacterPanelProbe::enabled = 0;
+        load("panels");
+        world().find("Canvas/Characters")->setActive(characterPanelOpen);
+        Entity* weapons = world().find("Canvas/Weapons");
+        weapons->getComponent<game::Weapon_selection>()->back_pressed();
+        EXPECT_FALSE(weapons->activeSelf());
+        EXPECT_EQ(CharacterPanelProbe::enabled, characterPanelOpen ? 1 : 0);
+    }
 }
 
 // A bar of its own, to pin the levels' arithmetic apart from the panel's prices.
