@@ -148,6 +148,10 @@ void registerGameTypes() {
     registerComponent<main_menu_1>("main_menu_1");
     registerComponent<Weapon_selection>("Weapon_selection");
     registerComponent<guns>("guns");
+    engine::registerEnum<inventory::stat>("inventory.stat", {{"damage", inventory::stat::damage},
+                                                            {"zoom", inventory::stat::zoom},
+                                                            {"stability", inventory::stat::stability},
+                                                            {"clipsize", inventory::stat::clipsize}});
     registerComponent<inventory>("inventory");
     registerComponent<clip_size_controller>("clip_size_controller");
 

@@ -29,7 +29,7 @@ void setSprite(const engine::Ref<engine::Entity>& e, const std::string& sprite) 
 }  // namespace
 
 void Weapon_selection::reflect(engine::TypeBuilder<Weapon_selection>& t) {
-    t.field("total_weapons", &Weapon_selection::total_weapons)
+    t.field("total_weapons", &Weapon_selection::total_weapons, engine::atLeast(1))
         .field("guns", &Weapon_selection::guns)
         .field("name_btns", &Weapon_selection::name_btns)
         .field("name_red_image", &Weapon_selection::name_red_image)

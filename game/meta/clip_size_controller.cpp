@@ -12,9 +12,9 @@
 namespace game {
 
 void clip_size_controller::reflect(engine::TypeBuilder<clip_size_controller>& t) {
-    t.field("weapon_number", &clip_size_controller::weapon_number)
-        .field("initial_value", &clip_size_controller::initial_value)
-        .field("final_value", &clip_size_controller::final_value)
+    t.field("weapon_number", &clip_size_controller::weapon_number, engine::atLeast(1))
+        .field("initial_value", &clip_size_controller::initial_value, engine::atLeast(1))
+        .field("final_value", &clip_size_controller::final_value, engine::atLeast(1))
         .field("upgrade_price_text", &clip_size_controller::upgrade_price_text)
         .field("upgrade_btn", &clip_size_controller::upgrade_btn)
         .field("blips", &clip_size_controller::blips)

@@ -8,7 +8,7 @@
 namespace game {
 
 void guns::reflect(engine::TypeBuilder<guns>& t) {
-    t.field("this_weapon_no", &guns::this_weapon_no)
+    t.field("this_weapon_no", &guns::this_weapon_no, engine::atLeast(1))
         .field("locked_obj", &guns::locked_obj)
         .field("unlocked_obj", &guns::unlocked_obj);
 }

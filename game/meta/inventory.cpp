@@ -1,9 +1,5 @@
 #include "game/meta/inventory.h"
 
-#include <algorithm>
-#include <iterator>
-
-#include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
 #include "engine/object/Entity.h"
 #include "engine/prefs/PrefStore.h"
@@ -18,9 +14,9 @@ namespace game {
 
 void inventory::reflect(engine::TypeBuilder<inventory>& t) {
     t.field("inventory_name", &inventory::inventory_name)
-        .field("weapon_number", &inventory::weapon_number)
-        .field("initial_value", &inventory::initial_value)
-        .field("final_value", &inventory::final_value)
+        .field("weapon_number", &inventory::weapon_number, engine::atLeast(1))
+        .field("initial_value", &inventory::initial_value, engine::atLeast(1))
+        .field("final_value", &inventory::final_value, engine::atLeast(1))
         .field("upgrade_price_text", &inventory::upgrade_price_text)
         .field("upgrade_btn", &inventory::upgrade_btn)
         .field("not_enough_coinobj", &inventory::not_enough_coinobj)
@@ -29,19 +25,17 @@ void inventory::reflect(engine::TypeBuilder<inventory>& t) {
         .method("upgrade_pressed", &inventory::upgrade_pressed);
 }
 
+const char* inventory::statWord(stat s) {
+    static constexpr const char* words[] = {"damage", "zoom", "stability", "clipsize"};
+    return words[static_cast<int>(s)];
+}
+
 void inventory::onCreate() {
-    if (std::find_if(std::begin(stats), std::end(stats), [&](const char* s) { return inventory_name == s; }) == std::end(stats)) {
-        // A bar under a key nothing else reads would sell levels that never count.
-        engine::log::error(describeOwner() + ": inventory_name \"" + inventory_name +
-                           "\" is none of damage, zoom, stability, clipsize; the bar sells nothing");
-        return;
-    }
-    key = keys::weaponStat(weapon_number, inventory_name);
+    key = keys::weaponStat(weapon_number, statWord(inventory_name));
     keys::readOrCreate(world().prefs(), key, initial_value);
 }
 
 void inventory::show() {
-    if (key.empty()) return;
     const int level = keys::readInt(world().prefs(), key);
     if (bar_image) bar_image->setFill(static_cast<float>(level) * 0.2f);
     const std::optional<int> price = nextLevelPrice(*this, upgrade_prices, level, final_value);
@@ -51,7 +45,7 @@ void inventory::show() {
 }
 
 void inventory::upgrade_pressed() {
-    if (key.empty() || !upgrade_price_text) return;
+    if (!upgrade_price_text) return;
     const PurchaseResult result = buyWithCoins(world().prefs(), upgrade_price_text->text,
                                                [&](engine::PrefStore::Batch& batch) { batch.setInt(key, next_invent_no); });
     if (result == PurchaseResult::Bought) {

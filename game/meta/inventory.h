@@ -19,10 +19,11 @@ namespace game {
 
 class inventory : public engine::Component {
 public:
-    // The stats a weapon's level is kept for, as the stored keys spell them.
-    static constexpr const char* stats[] = {"damage", "zoom", "stability", "clipsize"};
+    // The stats a weapon's level is kept for; content and the stored keys spell them as named here.
+    enum class stat { damage, zoom, stability, clipsize };
+    static const char* statWord(stat s);
 
-    std::string inventory_name;
+    stat inventory_name = stat::damage;
     int weapon_number = 1;
     int initial_value = 1;
     int final_value = 3;  // the highest level
@@ -30,7 +31,7 @@ public:
     engine::Ref<engine::Entity> upgrade_btn, not_enough_coinobj;
     engine::Ref<engine::Image> bar_image;
     std::vector<int> upgrade_prices;  // by level
-    std::string key;                  // "weapon_" + weapon_number + "_" + inventory_name
+    std::string key;                  // "weapon_" + weapon_number + "_" + the stat's word
     int next_invent_no = 0;           // the level the next purchase sets
 
     void upgrade_pressed();

@@ -277,6 +277,15 @@ TEST_F(UpgradeBarTest, APriceListShorterThanTheLevelsOffersNoLevelAndSaysWhichDi
     EXPECT_TRUE(log_.contains("upgrade_prices has no price for level 3"));
 }
 
+TEST_F(UpgradeBarTest, AStatNoWeaponKeepsFailsTheLoadNamingTheFileAndTheField) {
+    resources().addScene("typo", R"({"entities": [{"name": "Stat", "components": [{"type": "inventory", "fields": {
+      "inventory_name": "speed"}}]}]})");
+    EXPECT_FALSE(world().scenes().loadNow("typo"));
+    EXPECT_TRUE(log_.contains("typo")) << "the file";
+    EXPECT_TRUE(log_.contains("inventory_name")) << "the field";
+    EXPECT_TRUE(prefs().entries().empty());
+}
+
 // The player's hand: the six models under it, the bridge's events and the stored selection.
 class HandWeaponTest : public testing_support::ContentTest {
 protected:
