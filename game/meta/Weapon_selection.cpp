@@ -4,10 +4,9 @@
 #include "engine/data/Reflect.h"
 #include "engine/object/Entity.h"
 #include "engine/prefs/PrefStore.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
-#include "game/core/Names.h"
+#include "game/meta/MenuClick.h"
 #include "game/meta/Purchase.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/WeaponSelectionNames.h"
@@ -81,27 +80,23 @@ void Weapon_selection::markName(int n) {
         setSprite(name_btns[i], static_cast<int>(i) == n ? name_red_image : name_black_image);
 }
 
-void Weapon_selection::click() {
-    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(menu_messages::Click);
-}
-
 void Weapon_selection::weapon_btn_click(int n) {
-    click();
+    menuClick(world());
     show(n);
 }
 
 void Weapon_selection::next_weapon_btn_click() {
-    click();
+    menuClick(world());
     show(current_weapon >= total_weapons ? 1 : current_weapon + 1);
 }
 
 void Weapon_selection::prev_weapon_btn_click() {
-    click();
+    menuClick(world());
     show(current_weapon <= 1 ? total_weapons : current_weapon - 1);
 }
 
 void Weapon_selection::buy_weapon(engine::Ref<engine::Entity> label) {
-    click();
+    menuClick(world());
     const engine::Text* price = label ? label->getComponent<engine::Text>() : nullptr;
     if (!price) {
         engine::log::error(describeOwner() + ": buy_weapon needs the price label, a Text; nothing is bought");
@@ -124,13 +119,13 @@ void Weapon_selection::buy_weapon(engine::Ref<engine::Entity> label) {
 }
 
 void Weapon_selection::next_pressed(engine::Ref<engine::Entity> button) {
-    click();
+    menuClick(world());
     setSprite(button, name_red_image);
     game_data::Instance(world()).set_ist_weapon_no(current_weapon);
 }
 
 void Weapon_selection::back_pressed() {
-    click();
+    menuClick(world());
     entity().setActive(false);
     if (character_selection_panel && character_selection_panel->activeInHierarchy())
         character_selection_panel->sendMessage(weapon_panel::make_character_enable);

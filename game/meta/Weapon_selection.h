@@ -40,7 +40,6 @@ public:
     static void reflect(engine::TypeBuilder<Weapon_selection>& t);
 
 private:
-    void click();
     // Shows the stored selection, or weapon 1 when it is not one of the groups.
     void activate_weapon();
     void show(int n);

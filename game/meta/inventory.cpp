@@ -5,6 +5,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
+#include "game/meta/MenuClick.h"
 #include "game/meta/Purchase.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/UpgradePrice.h"
@@ -45,6 +46,7 @@ void inventory::show() {
 }
 
 void inventory::upgrade_pressed() {
+    menuClick(world());
     if (!upgrade_price_text) return;
     const PurchaseResult result = buyWithCoins(world().prefs(), upgrade_price_text->text,
                                                [&](engine::PrefStore::Batch& batch) { batch.setInt(key, next_invent_no); });

@@ -146,7 +146,11 @@ TEST_F(WeaponPanelTest, AnUpgradeOnThePanelRaisesTheBarPaysAndOffersTheNextLevel
     const std::string damage = card(1) + "/Upgrades/Damage";
     const std::string price = text(damage + "/Price");
     ASSERT_FALSE(price.empty());
+    auto& sounds = *engine::AudioSystem::of(world()).recording();
+    sounds.clear();
     press(damage + "/upgrade_btn");
+    ASSERT_EQ(sounds.plays().size(), 1u);
+    EXPECT_EQ(sounds.plays().back().clip.str(), "click") << "the menu's button sound";
     EXPECT_EQ(prefs().getInt("weapon_1_damage"), 2);
     EXPECT_FLOAT_EQ(fill(damage + "/Bar/Fill"), 0.4f);
     EXPECT_EQ(prefs().getInt("total_coins"), 1000 - std::stoi(price));
