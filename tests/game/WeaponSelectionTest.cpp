@@ -312,23 +312,26 @@ protected:
 
 TEST_F(HandWeaponTest, TheBridgeShowsTheSelectedModelWhileTheWeaponButtonsShowAndHidesItAgain) {
     prefs().setInt("weapon_sel_1", 4);
-    Entity& player = spawnPlayer();
-    EXPECT_EQ(modelsShown(player), std::vector<int>{});
+    for (const char* fighter : {"Player1", "Player2"}) {
+        SCOPED_TRACE(fighter);
+        Entity& player = spawnPlayer(fighter);
+        EXPECT_EQ(modelsShown(player), std::vector<int>{});
 
-    game::Control_Switcher::current_Controles = 1;
-    bridgeEvent(player, "Show_Weapon_In_Hnad");
-    EXPECT_EQ(modelsShown(player), std::vector<int>{}) << "not while the combat buttons show";
+        game::Control_Switcher::current_Controles = 1;
+        bridgeEvent(player, "Show_Weapon_In_Hnad");
+        EXPECT_EQ(modelsShown(player), std::vector<int>{}) << "not while the combat buttons show";
 
-    game::Control_Switcher::current_Controles = 2;
-    bridgeEvent(player, "Show_Weapon_In_Hnad");
-    EXPECT_EQ(modelsShown(player), std::vector<int>{4});
-    bridgeEvent(player, "Hide_Weapon_In_Hnad");
-    EXPECT_EQ(modelsShown(player), std::vector<int>{});
+        game::Control_Switcher::current_Controles = 2;
+        bridgeEvent(player, "Show_Weapon_In_Hnad");
+        EXPECT_EQ(modelsShown(player), std::vector<int>{4});
+        bridgeEvent(player, "Hide_Weapon_In_Hnad");
+        EXPECT_EQ(modelsShown(player), std::vector<int>{});
 
-    // The bridge's other event reaches the player by its tag, whatever the buttons.
-    game::Control_Switcher::current_Controles = 1;
-    bridgeEvent(player, "Show_Weapon");
-    EXPECT_EQ(modelsShown(player), std::vector<int>{4});
+        // The bridge's other event reaches the player by its tag, whatever the buttons.
+        game::Control_Switcher::current_Controles = 1;
+        bridgeEvent(player, "Show_Weapon");
+        EXPECT_EQ(modelsShown(player), std::vector<int>{4});
+    }
 }
 
 TEST_F(HandWeaponTest, AStoredWeaponPastTheHandModelsIsLoggedAndTheFirstIsHeld) {
