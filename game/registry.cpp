@@ -57,13 +57,17 @@
 #include "game/level/slowMotionManager.h"
 #include "game/level/time_controller_for_freez.h"
 #include "game/meta/UIManager.h"
+#include "game/meta/Weapon_selection.h"
 #include "game/meta/characer_selection_env.h"
 #include "game/meta/character_selection.h"
 #include "game/meta/character_selection_player_anim.h"
 #include "game/meta/character_selection_player_movement.h"
 #include "game/meta/characters_lock_unlock.h"
+#include "game/meta/clip_size_controller.h"
 #include "game/meta/fake_loading.h"
 #include "game/meta/game_data.h"
+#include "game/meta/guns.h"
+#include "game/meta/inventory.h"
 #include "game/meta/level_selection_locking.h"
 #include "game/meta/loading_text.h"
 #include "game/meta/legacy_onscreen_store.h"
@@ -79,6 +83,8 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/Weapon.h"
 #include "game/player/WeaponPickup.h"
+#include "game/player/rotate_weapon.h"
+#include "game/player/weapon_equip.h"
 #include "game/ui/GameOverScrn.h"
 #include "game/ui/IngameGui.h"
 #include "game/ui/header_panel.h"
@@ -117,6 +123,8 @@ void registerGameTypes() {
     registerRecord<Weapon>("Weapon");
     registerComponent<WeaponPickup>("WeaponPickup");
     registerComponent<HealthPickup>("HealthPickup");
+    registerComponent<weapon_equip>("weapon_equip");
+    registerComponent<rotate_weapon>("rotate_weapon");
 
     // Enemies.
     engine::registerEnum<ENEMYTACTIC>("ENEMYTACTIC", {{"ENGAGE", ENEMYTACTIC::ENGAGE},
@@ -187,6 +195,14 @@ void registerGameTypes() {
     registerComponent<characters_lock_unlock>("characters_lock_unlock");
     registerComponent<character_selection_player_anim>("character_selection_player_anim");
     registerComponent<character_selection_player_movement>("character_selection_player_movement");
+    registerComponent<Weapon_selection>("Weapon_selection");
+    registerComponent<guns>("guns");
+    engine::registerEnum<inventory::stat>("inventory.stat", {{"damage", inventory::stat::damage},
+                                                            {"zoom", inventory::stat::zoom},
+                                                            {"stability", inventory::stat::stability},
+                                                            {"clipsize", inventory::stat::clipsize}});
+    registerComponent<inventory>("inventory");
+    registerComponent<clip_size_controller>("clip_size_controller");
 
     // In-game interface and results.
     registerComponent<IngameGui>("IngameGui");

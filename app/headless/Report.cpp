@@ -21,6 +21,7 @@
 #include "game/meta/game_data.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/weapon_equip.h"
 #include "game/ui/IngameGui.h"
 
 namespace app {
@@ -31,6 +32,8 @@ nlohmann::json vec(engine::Vec3 v) { return {v.x, v.y, v.z}; }
 
 nlohmann::json playerOf(engine::Entity& player) {
     nlohmann::json p = {{"position", vec(player.transform().position())}};
+    if (!player.spawnedFrom().empty()) p["template"] = player.spawnedFrom();
+    if (const auto* equip = player.getComponent<game::weapon_equip>()) p["weapon"] = equip->weapon_no_to_equip;
     if (const auto* state = player.getComponent<game::UnitState>()) p["state"] = game::unitStateName(state->currentState());
     if (const auto* movement = player.getComponent<game::PlayerMovement>())
         p["facing"] = game::directionName(movement->currentDirection);

@@ -28,6 +28,8 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
+    // The template this root was spawned from; empty for what a scene placed and for children.
+    const std::string& spawnedFrom() const { return spawnedFrom_; }
     Name tag() const { return tag_; }
     void setTag(Name tag);
     bool compareTag(Name tag) const { return tag_ == tag; }
@@ -98,6 +100,7 @@ private:
     World& world_;
     EntityHost& host_;
     std::string name_;
+    std::string spawnedFrom_;
     Name tag_;
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -207,6 +207,7 @@ Entity* World::buildSpawn(std::string_view templateName, Entity* parent) {
     try {
         Entity* root = builder->buildTemplate(templateName, parent, parent ? parent->scene() : scenes_.activeScene().id);
         root->setName(spawnNames_.give(root->name()));
+        root->spawnedFrom_ = std::string(templateName);
         return root;
     } catch (const ContentError& e) {
         lastSpawnError_ = "cannot spawn '" + std::string(templateName) + "': " + e.what();

@@ -50,7 +50,6 @@ inline const engine::Name Shake{"Shake"};
 inline const engine::Name BeamOut{"BeamOut"};
 inline const engine::Name destroy_me{"destroy_me"};
 inline const engine::Name Show_Weapon{"Show_Weapon"};
-inline const engine::Name Hide_Weapon{"Hide_Weapon"};
 inline const engine::Name Show_particles{"Show_particles"};
 inline const engine::Name Show_Back_GUI{"Show_Back_GUI"};
 inline const engine::Name Hide_GUI{"Hide_GUI"};

@@ -15,6 +15,7 @@
 #include "game/level/CamShake.h"
 #include "game/level/Projectile.h"
 #include "game/player/PlayerCombat.h"
+#include "game/player/weapon_equip.h"
 
 namespace game {
 
@@ -204,13 +205,13 @@ void UnitAnimator::SpawnProjectile(const std::string& name) {
     projectile->transform().setPosition(muzzle ? muzzle->transform().position() : combat->weaponBone->transform().position());
 }
 
-// TODO(weapon_equip): call the weapon set-up on this entity directly once it exists; until then whatever
-// answers the weapon's show and hide on this entity gets them.
 void UnitAnimator::Show_Weapon_In_Hnad() {
-    if (Control_Switcher::current_Controles == 2) sendToOthers(entity(), messages::Show_Weapon);
+    if (Control_Switcher::current_Controles != 2) return;
+    if (weapon_equip* equip = getComponent<weapon_equip>()) equip->Show_Weapon();
 }
 void UnitAnimator::Hide_Weapon_In_Hnad() {
-    if (Control_Switcher::current_Controles == 2) sendToOthers(entity(), messages::Hide_Weapon);
+    if (Control_Switcher::current_Controles != 2) return;
+    if (weapon_equip* equip = getComponent<weapon_equip>()) equip->Hide_Weapon();
 }
 
 void UnitAnimator::slow_Time() { GameTimeScale::set(world(), 0.1f); }

@@ -182,7 +182,6 @@ void main_menu_1::back_pressed_character() {
 void main_menu_1::open_weapon_selection() {
     click();
     if (showing(character_selection)) character_selection->sendMessage(menu_messages::make_character_disable);
-    // TODO(character_selection): the weapon panel fills with the weapons, their upgrades and prices.
     setShown(Weapon_Selection, true);
 }
 

@@ -556,6 +556,21 @@ TEST_F(WindowTest, ThePowerKillsAircraftFliesOverThePlayer) {
     keepPicture("air-strike.png");
 }
 
+// The weapon panel: the blaster on show after its name button, that button's tab red and the others black,
+// the blaster's violet picture, its price and the upgrade bars beside it.
+TEST_F(WindowTest, TheWeaponPanelShowsTheChosenWeaponsPictureAndMarksItsName) {
+    const engine::Texture shot = windowShot("--scene main_menu --frames 30 --seed 3 --input " +
+                                            file("weapons.txt", "10 click weapons_btn\n15 click name_6\n"));
+    ASSERT_EQ(shot.width, 1280);
+    const auto red = [](std::array<int, 3> c) { return c[0] > 150 && c[1] < 60 && c[2] < 60; };
+    EXPECT_GT(pixelsIn(shot, 1496, 805, 1530, 855, red), 100) << "the blaster's name tab";
+    EXPECT_EQ(pixelsIn(shot, 196, 805, 230, 855, red), 0) << "the pistol's tab stays black";
+    const auto violet = [](std::array<int, 3> c) { return c[2] > 150 && c[0] > 100 && c[1] < 80; };
+    EXPECT_GT(pixelsIn(shot, 250, 480, 830, 600, violet), 1000) << "the blaster's body in its picture";
+    EXPECT_GT(pixelsIn(shot, 1276, 662, 1324, 678, orange), 100) << "the first step of its damage bar";
+    keepPicture("weapon-panel.png");
+}
+
 }  // namespace
 
 // The character panel: the model of the character on show stands on its stage in front of the panel.

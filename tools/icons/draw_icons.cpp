@@ -1,6 +1,7 @@
 // Draws the faces of the music and sound switches as PNG files: a dark rounded square button with a note
-// or a speaker, white when on, greyed and struck through in red when muted. The output is the same on
-// every run, so the files in content/sprites can be regenerated.
+// or a speaker, white when on, greyed and struck through in red when muted; and the red and black tabs of
+// the weapon panel's name buttons. The output is the same on every run, so the files in content/sprites can
+// be regenerated.
 //
 //     draw_icons <content/sprites>
 #include <png.h>
@@ -109,6 +110,12 @@ std::vector<Layer> faceOf(const Shape& glyph, bool muted) {
     return layers;
 }
 
+// The faces of the weapon panel's name buttons: a plain rounded tab, red for the weapon on show and black
+// for the others.
+std::vector<Layer> tabOf(Rgba rimColour, Rgba faceColour) {
+    return {{roundedRect(0, 0, width, height, 18), rimColour}, {roundedRect(6, 6, width - 6, height - 6, 14), faceColour}};
+}
+
 std::vector<unsigned char> paint(const std::vector<Layer>& layers) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
     for (int py = 0; py < height; ++py)
@@ -168,5 +175,12 @@ int main(int argc, char** argv) {
                           {"sound_off", speaker(false), true}};
     bool ok = true;
     for (const Icon& icon : icons) ok = write(out / (std::string(icon.name) + ".png"), paint(faceOf(icon.glyph, icon.muted))) && ok;
+    struct Tab {
+        const char* name;
+        Rgba rim, face;
+    };
+    const Tab tabs[] = {{"weapon_name_red", {0.95f, 0.45f, 0.4f, 1}, {0.75f, 0.12f, 0.1f, 1}},
+                        {"weapon_name_black", {0.35f, 0.35f, 0.42f, 1}, {0.07f, 0.07f, 0.09f, 1}}};
+    for (const Tab& tab : tabs) ok = write(out / (std::string(tab.name) + ".png"), paint(tabOf(tab.rim, tab.face))) && ok;
     return ok ? 0 : 1;
 }

@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
     write(dir, render("button_start", 0.25f, blip(660, 990)));
     write(dir, render("click", 0.12f, blip(1200, 1600)));
     write(dir, render("voice_fight", 0.6f, grunt(200, 260, 0.45f)));
+    write(dir, render("player_wave_end_1", 0.55f, grunt(230, 330, 0.4f)));
+    write(dir, render("player_wave_end_2", 0.5f, grunt(290, 240, 0.35f)));
     write(dir, render("music_loop", 4.0f, music));
     write(dir, render("weapon_swing", 0.25f, [](float t, Synth& s) {  // a whoosh: noise swelling and fading
         return s.noise() * std::sin(tau * 2.0f * t) * (0.5f + 0.5f * std::sin(tau * 300 * t * (1 - t)));
