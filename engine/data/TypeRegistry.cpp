@@ -72,7 +72,11 @@ const TypeInfo& TypeRegistry::addComponent(TypeInfo info) {
     if (r.componentsByName.count(info.name)) throw std::logic_error("two component types are named " + info.name);
     for (const MethodInfo& m : info.methods) checkSignature(m.name, m.param, info.name);
     TypeInfo& stored = r.components.emplace_back(std::move(info));
-    for (const MethodInfo& m : stored.methods) r.signatures.try_emplace(m.name, Registry::Signature{m.param, stored.name});
+    for (const MethodInfo& m : stored.methods) {
+        auto [it, added] = r.signatures.try_emplace(m.name, Registry::Signature{m.param, stored.name});
+        // The kind a name stands for is the one of the methods that take an argument.
+        if (!added && it->second.param == ArgKind::None) it->second = Registry::Signature{m.param, stored.name};
+    }
     r.componentsByName[stored.name] = &stored;
     r.componentsByType[stored.cppType] = &stored;
     return stored;
@@ -95,7 +99,7 @@ const EnumInfo& TypeRegistry::addEnum(EnumInfo info, std::type_index type) {
 void TypeRegistry::checkSignature(Name method, ArgKind param, const std::string& owner) {
     const auto& sigs = registry().signatures;
     auto it = sigs.find(method);
-    if (it != sigs.end() && it->second.param != param)
+    if (it != sigs.end() && it->second.param != param && param != ArgKind::None && it->second.param != ArgKind::None)
         throw std::logic_error("method '" + method.str() + "' takes " + std::string(argKindName(param)) + " on " +
                                owner + " but " + std::string(argKindName(it->second.param)) + " on " +
                                it->second.owner);

@@ -69,7 +69,8 @@ public:
     static const RecordInfo& addRecord(RecordInfo info);
     static const EnumInfo& addEnum(EnumInfo info, std::type_index type);
     // Every method name has one argument kind across all types; a second, different one is a
-    // programming error reported at start-up.
+    // programming error reported at start-up. A method without a parameter takes any argument, so it may
+    // share its name with one that has a parameter (a panel's confirm with and without the pressed button).
     static void checkSignature(Name method, ArgKind param, const std::string& owner);
 
     // Forgets every type (tests start from nothing; the resets run this too).

@@ -181,6 +181,12 @@ TEST_F(MessageTest, AMethodNameWithTwoArgumentKindsFailsAtRegistration) {
         void Clash(float) {}
         static void reflect(engine::TypeBuilder<Second>& t) { t.method("ClashingName", &Second::Clash); }
     };
+    struct Bare : Component {
+        void Clash() {}
+        static void reflect(engine::TypeBuilder<Bare>& t) { t.method("ClashingName", &Bare::Clash); }
+    };
+    // A method without a parameter ignores whatever a message carries: it fits beside either.
+    engine::registerComponent<Bare>("MessageClashBare");
     engine::registerComponent<First>("MessageClashFirst");
     EXPECT_THROW(engine::registerComponent<Second>("MessageClashSecond"), std::logic_error);
 }

@@ -267,6 +267,7 @@ class WeaponWornOnUseTest : public WeaponPlayTest, public ::testing::WithParamIn
 
 TEST_P(WeaponWornOnUseTest, BreaksAfterItsThirdSwingWhetherOrNotItHit) {
     pickUp("DEGENERATEONUSE");
+    const engine::Ref<engine::Entity> handCopy = combat().currentWeapon->handModelCopy;
     if (GetParam().withTarget) targetAhead();
     swing();
     swing();
@@ -278,7 +279,7 @@ TEST_P(WeaponWornOnUseTest, BreaksAfterItsThirdSwingWhetherOrNotItHit) {
     EXPECT_FALSE(combat().currentWeapon);
     EXPECT_EQ(sounds("WeaponBreak"), 1);
     EXPECT_EQ(debris(), 1) << "the remains fall where the hand was";
-    EXPECT_TRUE(hand()->children().empty()) << "the hand copy is gone";
+    EXPECT_FALSE(handCopy) << "the hand copy is gone";
     EXPECT_EQ(trace_->texts("weapon", "change"), (std::vector<std::string>{"equipped", "broken"}));
     press(INPUTACTION::PUNCH);
     EXPECT_EQ(state(), UNITSTATE::PUNCH) << "the punch is a punch again";
