@@ -13,6 +13,8 @@
 #include "game/input/Control_Switcher.h"
 #include "game/meta/Weapon_selection.h"
 #include "game/meta/inventory.h"
+#include "game/core/UnitState.h"
+#include "game/player/PlayerCombat.h"
 #include "game/player/weapon_equip.h"
 
 namespace {
@@ -331,6 +333,27 @@ TEST_F(HandWeaponTest, TheBridgeShowsTheSelectedModelWhileTheWeaponButtonsShowAn
         game::Control_Switcher::current_Controles = 1;
         bridgeEvent(player, "Show_Weapon");
         EXPECT_EQ(modelsShown(player), std::vector<int>{4});
+    }
+}
+
+// In a fight the player's sword clips send the bridge's events: the chosen weapon is in the hand for the
+// length of a swing while the weapon buttons show, and never with the combat buttons.
+TEST_F(HandWeaponTest, ASwordSwingHoldsTheChosenWeaponForItsLengthWhileTheWeaponButtonsShow) {
+    prefs().setInt("weapon_sel_1", 3);
+    for (const int controls : {2, 1}) {
+        SCOPED_TRACE(controls);
+        resources().addScene("floor", R"({"entities": [{"template": "Arena0", "name": "Arena0"}]})");
+        load("floor");
+        Entity* spawned = world().spawn("Player1", {0, 0.1f, 0}, engine::Quat::identity());
+        ASSERT_TRUE(spawned);
+        Entity& player = *spawned;
+        step(30);  // landed and standing
+        game::Control_Switcher::current_Controles = controls;  // the level starts on the combat buttons
+        player.getComponent<game::PlayerCombat>()->CombatInputEvent(game::INPUTACTION::SWORDATTACK);
+        step(6);
+        EXPECT_EQ(modelsShown(player), controls == 2 ? std::vector<int>{3} : std::vector<int>{}) << "mid-swing";
+        step(60);
+        EXPECT_EQ(modelsShown(player), std::vector<int>{}) << "after the swing";
     }
 }
 
