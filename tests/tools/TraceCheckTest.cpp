@@ -155,6 +155,12 @@ TEST(TraceCheckTest, AUnitHeldInAStateLongerThanItsContentAllowsIsStuck) {
         EXPECT_EQ(violations(trace, reportOf(1, "won", 7001 / 60.0)).size(), c.stuck ? 1u : 0u)
             << c.unit << " " << c.state << " " << c.frames;
     }
+    // Moves chained inside one state are each held to the limit, not the chain they make.
+    const std::string chain = lines({state(10, "Player1", "PUNCH"), unit(10, "attack", "Player1", R"("input":"SWORDACTION")"),
+                                     unit(94, "attack", "Player1", R"("input":"PUNCH")"), state(160, "Player1", "IDLE"),
+                                     state(200, "Player1", "PUNCH"), state(330, "Player1", "IDLE"), won(400)});
+    EXPECT_EQ(violations(chain, reportOf(0, "won", 400 / 60.0)),
+              (std::vector<std::string>{"5: Player1 stays in PUNCH for 2.17 s, more than its 2.0 s"}));
     // A state still held when the run ends counts up to the report's time; the dead are left as they fell.
     const std::string open = lines({state(10, "Player1", "KNOCKDOWNGROUNDED"), state(10, "B", "KICK"), death(20, "B")});
     EXPECT_EQ(violations(open, reportOf(0, "lost", 10.0)),

@@ -17,7 +17,8 @@ constexpr double none = std::numeric_limits<double>::infinity();
 // Each limit is the longest stay the content gives the state, with room to spare, so that only a unit that
 // is stuck goes over it.
 constexpr std::array<Limit, 17> limits = {{
-    // Attacks end with their clip: the longest is 0.9 s (HeavySlam), the player's at most 0.6 s.
+    // Attacks end with their clip: the longest is 0.9 s (HeavySlam), the player's at most 1.4 s (the sword
+    // special); each move of a chain counts on its own.
     {"PUNCH", 2.0, 2.0},
     {"KICK", 2.0, 2.0},
     {"ATTACK", 2.0, 2.0},
@@ -69,6 +70,10 @@ void StateTimes::leave(const std::string& unit, const Held& held, double now, st
 void StateTimes::see(const TraceEvent& e, std::vector<Violation>& out) {
     const std::string kind = e.kind();
     if (kind == "spawn") enemies_.insert(e.text("unit"));
+    // A move chained on inside its state (a combo's next blow, the strikes after a special) is a move of its
+    // own: the limit holds each move, not the chain.
+    if (kind == "attack")
+        if (const auto it = units_.find(e.text("unit")); it != units_.end()) it->second = Held{it->second.state, e.time(), e.line};
     // A unit's death ends its states: the dead lie as they fell for as long as the run goes on.
     if (kind != "state" && kind != "destroy" && kind != "death") return;
     const std::string unit = e.text("unit");
