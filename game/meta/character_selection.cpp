@@ -10,6 +10,7 @@
 #include "engine/world/World.h"
 #include "game/core/Names.h"
 #include "game/meta/Purchase.h"
+#include "game/meta/MenuClick.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/characer_selection_env.h"
 #include "game/meta/game_data.h"
@@ -73,27 +74,24 @@ void character_selection::show(int n) {
     current_character = n;
 }
 
-void character_selection::click() {
-    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(menu_messages::Click);
-}
 
 void character_selection::character_btn_click(int i) {
-    click();
+    menuClick(world());
     show(i);
 }
 
 void character_selection::next_character_btn_click() {
-    click();
+    menuClick(world());
     show(current_character >= total_characters ? 1 : current_character + 1);
 }
 
 void character_selection::prev_character_btn_click() {
-    click();
+    menuClick(world());
     show(current_character <= 1 ? total_characters : current_character - 1);
 }
 
 void character_selection::buy_character(engine::Ref<engine::Entity> priceLabel) {
-    click();
+    menuClick(world());
     const engine::Text* label = priceLabel ? priceLabel->getComponent<engine::Text>() : nullptr;
     if (!label) {
         engine::log::error("no purchase: the buy button of " + entity().name() + " passes no price label");
@@ -122,7 +120,7 @@ void character_selection::buy_character(engine::Ref<engine::Entity> priceLabel) 
 }
 
 void character_selection::next_pressed() {
-    click();
+    menuClick(world());
     game_data::Instance(world()).set_ist_character_no(current_character);
     entity().setActive(false);
     if (charac_env) charac_env->hide_all();
@@ -130,7 +128,7 @@ void character_selection::next_pressed() {
 }
 
 void character_selection::back_pressed() {
-    click();
+    menuClick(world());
     entity().setActive(false);
     if (charac_env) charac_env->hide_all();
 }

@@ -44,7 +44,6 @@ private:
     // Shows the stored selection (entry 1 when it is outside the list) and makes it the one on show.
     void activate_character();
     void show(int n);
-    void click();
 };
 
 }  // namespace game

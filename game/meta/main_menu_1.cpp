@@ -11,6 +11,7 @@
 #include "game/audio/AudioPrefs.h"
 #include "game/audio/GameManager1.h"
 #include "game/core/Names.h"
+#include "game/meta/MenuClick.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/characer_selection_env.h"
 #include "game/meta/game_data.h"
@@ -101,9 +102,6 @@ void main_menu_1::onStart() {
     update_coins();
 }
 
-void main_menu_1::click() {
-    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(menu_messages::Click);
-}
 
 void main_menu_1::update_coins() {
     total_coins = keys::readInt(world().prefs(), keys::total_coins);
@@ -111,7 +109,7 @@ void main_menu_1::update_coins() {
 }
 
 void main_menu_1::play_btn_presssed() {
-    click();
+    menuClick(world());
     setShown(main_menu_panel, false);
     setShown(level_selection_panel, true);
     for (const auto& a : anim) setShown(a, false);
@@ -119,7 +117,7 @@ void main_menu_1::play_btn_presssed() {
 }
 
 void main_menu_1::back_level_selection() {
-    click();
+    menuClick(world());
     setShown(level_selection_panel, false);
     setShown(main_menu_panel, true);
     setShown(close_btn, true);
@@ -138,7 +136,7 @@ void main_menu_1::level_btn_pressed(int n) {
         engine::log::warning("level " + std::to_string(n) + " is locked: " + std::to_string(newest) + " unlocked");
         return;
     }
-    click();
+    menuClick(world());
     level_no = n;
     data.level_no = n;
     // The panel opens first, so it is what hides the selection and what shows it again if the level cannot load.
@@ -164,7 +162,7 @@ void main_menu_1::openLevel() {
 }
 
 void main_menu_1::open_character_selection() {
-    click();
+    menuClick(world());
     // On a plane in front of the camera the canvas lets the preview stage, nearer than the plane, show.
     if (auto* canvas = getComponent<engine::Canvas>()) canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
     setShown(character_selection, true);
@@ -180,31 +178,31 @@ void main_menu_1::back_pressed_character() {
 }
 
 void main_menu_1::open_weapon_selection() {
-    click();
+    menuClick(world());
     if (showing(character_selection)) character_selection->sendMessage(menu_messages::make_character_disable);
     setShown(Weapon_Selection, true);
 }
 
 void main_menu_1::open_store() {
-    click();
+    menuClick(world());
     if (store_panel && !store_panel->activeSelf()) store_panel->setActive(true);
     if (showing(character_selection)) character_selection->sendMessage(menu_messages::make_character_disable);
 }
 
 void main_menu_1::open_settings() {
-    click();
+    menuClick(world());
     setShown(setting_menu_panel, true);
     setShown(main_menu_panel, false);
 }
 
 void main_menu_1::back_settings() {
-    click();
+    menuClick(world());
     setShown(setting_menu_panel, false);
     setShown(main_menu_panel, true);
 }
 
 void main_menu_1::music_clicked(engine::Ref<engine::Entity> button) {
-    click();
+    menuClick(world());
     isMusicMute = !isMusicMute;
     world().prefs().setString(keys::music, isMusicMute ? "yes" : "no");
     GameManager1::isMusicMute = isMusicMute;
@@ -219,27 +217,27 @@ void main_menu_1::sound_clicked(engine::Ref<engine::Entity> button) {
 }
 
 void main_menu_1::more_game_pressed() {
-    click();
+    menuClick(world());
     // TODO(Get_Data_From_Server): open the more-games link the promotion feed on ads_obj holds.
 }
 
 void main_menu_1::privacy_link() {
-    click();
+    menuClick(world());
     // TODO(Get_Data_From_Server): open the privacy-policy link the promotion feed on ads_obj holds.
 }
 
 void main_menu_1::rate_us_main_menu() {
-    click();
+    menuClick(world());
     // TODO(rate_us): "rate_us_pressed" <- 1 and the store's rating page opens.
 }
 
 void main_menu_1::simple_share() {
-    click();
+    menuClick(world());
     // TODO(share): the system share sheet opens with the game's link.
 }
 
 void main_menu_1::exit() {
-    click();
+    menuClick(world());
     const int answer = keys::readInt(world().prefs(), keys::yes_no_rate_us);
     if (!once && answer == -1) {
         setShown(want_to_rate, true);

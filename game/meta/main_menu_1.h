@@ -64,7 +64,6 @@ public:
     static void reflect(engine::TypeBuilder<main_menu_1>& t);
 
 private:
-    void click();
     void openLevel();
     void quitApplication();
 };

@@ -11,6 +11,7 @@
 #include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/meta/Purchase.h"
+#include "game/meta/MenuClick.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/purchase_meta.h"
 #include "game/meta/show_values.h"
@@ -58,7 +59,7 @@ void store_selection::refresh() {
 
 void store_selection::button_item_clicked(int no) {
     showCategory(no);
-    click();
+    menuClick(world());
 }
 
 void store_selection::showCategory(int no) {
@@ -72,12 +73,12 @@ void store_selection::showCategory(int no) {
 }
 
 void store_selection::open_power(int no) {
-    click();
+    menuClick(world());
     showPage(power_panels, no, "power kills");
 }
 
 void store_selection::open_medic(int no) {
-    click();
+    menuClick(world());
     showPage(medic_panels, no, "medic packs");
 }
 
@@ -115,16 +116,13 @@ void store_selection::buy(const engine::Ref<engine::Entity>& button, const char*
             buyWithCoins(prefs, offer->price, [&](engine::PrefStore::Batch& batch) { batch.setInt(key, stock + n); });
     }
     refresh();
-    click();
+    menuClick(world());
 }
 
 void store_selection::back_pressed() {
     entity().setActive(false);
-    click();
+    menuClick(world());
 }
 
-void store_selection::click() {
-    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(menu_messages::Click);
-}
 
 }  // namespace game

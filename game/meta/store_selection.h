@@ -46,7 +46,6 @@ private:
     void showPage(std::vector<engine::Ref<engine::Entity>>& pages, int no, std::string_view category);
     void hideAllPages();
     void buy(const engine::Ref<engine::Entity>& button, const char* key);
-    void click();
 };
 
 }  // namespace game

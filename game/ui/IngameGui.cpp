@@ -16,6 +16,7 @@
 #include "game/input/Control_Switcher.h"
 #include "game/input/UIJoystick.h"
 #include "game/meta/SavedKeys.h"
+#include "game/meta/MenuClick.h"
 #include "game/meta/game_data.h"
 #include "game/player/PlayerCombat.h"
 #include "game/ui/HudNames.h"
@@ -229,7 +230,7 @@ void IngameGui::openStore() {
 void IngameGui::back_of_store_ingame() {
     setVocals(true);
     showPanel(store_panel, false);
-    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(menu_messages::Click);
+    menuClick(world());
 }
 
 void IngameGui::setVocals(bool on) {

@@ -9,6 +9,7 @@
 #include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/meta/SavedKeys.h"
+#include "game/meta/MenuClick.h"
 #include "game/meta/game_data.h"
 #include "game/meta/main_menu_1.h"
 #include "game/ui/HudNames.h"
@@ -54,7 +55,7 @@ void storeMute(engine::World& world, const char* key, bool muted) {
 }  // namespace
 
 void IngameGui::music_clicked(engine::Ref<engine::Entity> button) {
-    if (engine::Camera* camera = engine::Camera::main(world())) camera->entity().sendMessage(menu_messages::Click);
+    menuClick(world());
     isMusicMute = !isMusicMute;
     storeMute(world(), keys::music, isMusicMute);
     GameManager1::isMusicMute = isMusicMute;
