@@ -32,7 +32,12 @@ void tutorial::onStart() {
 // The movement panel's own button moves on to the next panel; the step itself keeps nothing.
 void tutorial::move_tut() {}
 
-void tutorial::shoot_tut() { world().prefs().setInt(keys::tut, 4); }
+// A message cannot reach a panel that has never been active, so the step that leads to the attack panel
+// shows it, as complete_tut hides it.
+void tutorial::shoot_tut() {
+    world().prefs().setInt(keys::tut, 4);
+    if (shoot_tut_panel) shoot_tut_panel->setActive(true);
+}
 
 void tutorial::complete_tut() {
     world().prefs().setInt(keys::tut, 5);

@@ -1,6 +1,7 @@
 #pragma once
 // The first-run tutorial of the first level: on a first launch ("tut" at 0 or absent) the movement panel
-// shows; the panels' buttons move "tut" on to 4 and then 5, and any value but 0 keeps it hidden.
+// shows; the panels' buttons move "tut" on to 4 (the attack panel shows) and then 5 (it closes), and any
+// value but 0 keeps it hidden.
 #include "engine/core/Handle.h"
 #include "engine/object/Component.h"
 

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/math/Quat.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/decor/CurvePanel.h"
 #include "game/decor/LifecycleUtilities.h"
@@ -239,7 +240,7 @@ TEST_F(DecorUiTest, TheTutorialShowsOnlyOnAFirstRunAndStepsThePreference) {
     EXPECT_TRUE(game::tutorial::is_tut_running);
     at("Tut").sendMessage(engine::Name("shoot_tut"));
     EXPECT_EQ(world().prefs().getInt("tut"), 4);
-    findAny("Shoot")->setActive(true);
+    EXPECT_TRUE(findAny("Shoot")->activeSelf());
     at("Tut").sendMessage(engine::Name("complete_tut"));
     EXPECT_EQ(world().prefs().getInt("tut"), 5);
     EXPECT_FALSE(findAny("Shoot")->activeSelf());
@@ -248,3 +249,37 @@ TEST_F(DecorUiTest, TheTutorialShowsOnlyOnAFirstRunAndStepsThePreference) {
 }
 
 }  // namespace
+
+// --- on the game's content ---
+
+class DecorContentTest : public testing_support::ContentTest {};
+
+TEST_F(DecorContentTest, TheFirstLevelShowsTheTutorialOnAFirstLaunchOnceTheFightStarts) {
+    load("1");
+    step();
+    click("start_btn");
+    step(2);
+    ASSERT_NE(world().find("LevelCanvas/IngamePanel/Tutorial/MovePanel"), nullptr);
+    EXPECT_EQ(prefs().getInt("tut"), 1);
+    click("tut_next_btn");
+    step();
+    EXPECT_EQ(prefs().getInt("tut"), 4);
+    EXPECT_EQ(world().find("LevelCanvas/IngamePanel/Tutorial/MovePanel"), nullptr);
+    click("tut_done_btn");
+    step();
+    EXPECT_EQ(prefs().getInt("tut"), 5);
+    EXPECT_EQ(world().find("LevelCanvas/IngamePanel/Tutorial"), nullptr);
+}
+
+TEST_F(DecorContentTest, TheMenuTitleSlidesInAndThePlayButtonPops) {
+    load("main_menu");
+    engine::Entity& title = *world().find("MenuCanvas/MainPanel/Title");
+    engine::Entity& play = *world().find("MenuCanvas/MainPanel/play_btn");
+    const float restX = title.getComponent<engine::RectLayout>()->pivotPosition().x;
+    step();
+    EXPECT_LT(title.getComponent<engine::RectLayout>()->pivotPosition().x, restX - 1000) << "starts off to the left";
+    EXPECT_LT(play.transform().localScale().x, 0.6f);
+    step(120);
+    EXPECT_NEAR(title.getComponent<engine::RectLayout>()->pivotPosition().x, restX, 5.0f);
+    EXPECT_NEAR(play.transform().localScale().x, 1.0f, 0.05f);
+}
