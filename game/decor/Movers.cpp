@@ -76,6 +76,9 @@ void moving_car_script::onFrame() {
     }
 }
 
+// Deactivation stops the wait for the next point; the car looks again once it is back.
+void moving_car_script::onDeactivate() { stop_for_seconds = false; }
+
 engine::Sequence moving_car_script::nextPoint() {
     co_await engine::next_frame();
     if (position[static_cast<std::size_t>(i)].get() == target_transform.get()) ++i;

@@ -38,6 +38,7 @@ public:
 
     void onStart() override;
     void onFrame() override;
+    void onDeactivate() override;
     static void reflect(engine::TypeBuilder<moving_car_script>& t);
 
 private:
