@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
@@ -67,7 +68,8 @@ constexpr int stuckFrames = 60;  // frames of walking without getting anywhere t
 constexpr std::uint64_t backOffFrames = 40;
 constexpr float progressDistance = 0.1f;
 constexpr std::uint64_t leaveAfterEndFrames = 120;  // long enough to see how the level ended
-constexpr std::string_view startButton = "start_btn";
+// The buttons that move a level on past its panels: the start panel, then the first-run tutorial's two.
+constexpr std::array<std::string_view, 3> panelButtons{"start_btn", "tut_next_btn", "tut_done_btn"};
 // Items lying about: a weapon this near the player is worth the walk when no enemy is this close, and a
 // first-aid box this near once the player has lost this share of its hit points.
 constexpr float weaponDetour = 4.5f;
@@ -260,9 +262,10 @@ void Bot::feed(engine::Input& input, std::uint64_t frameIndex) {
     tapped_.clear();
     if (fingerDown_) input.addPointerEvent({fingerId, engine::PointerPhase::Up, *fingerDown_});
     fingerDown_.reset();
-    // A level opens on its start panel, in every run a person plays: the bot starts it when it shows,
-    // however the run got there.
-    if (engine::UISystem::of(world_).shows(startButton)) input.requestClick(std::string(startButton));
+    // A level opens on its start panel, in every run a person plays, and a first launch then shows the
+    // tutorial: the bot presses on through them when they show, however the run got there.
+    for (std::string_view button : panelButtons)
+        if (engine::UISystem::of(world_).shows(button)) input.requestClick(std::string(button));
 
     if (const auto* manager = world_.findComponent<game::GameManager>(); manager && manager->outcome()) {
         if (!endedAtFrame_) endedAtFrame_ = frameIndex;

@@ -15,6 +15,7 @@
 #include "game/audio/sound_value.h"
 #include "game/audio/sprite_switch.h"
 #include "game/core/DamageObject.h"
+#include "game/decor/DecorUiTypes.h"
 #include "game/core/GameSettings.h"
 #include "game/core/HealthBar.h"
 #include "game/core/HealthSystem.h"
@@ -224,6 +225,8 @@ void registerGameTypes() {
     registerComponent<Sounds_Manager_NEW>("Sounds_Manager_NEW");
     registerComponent<ParticleSound>("ParticleSound");
     registerComponent<PlaySFXOnStart>("PlaySFXOnStart");
+
+    registerDecorUiTypes();
 }
 
 }  // namespace game

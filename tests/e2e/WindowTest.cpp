@@ -610,3 +610,19 @@ TEST_F(WindowTest, MidHurricaneThePlayerSpinsInsideItsWhirl) {
     EXPECT_GT(pixelsIn(standing, 870, 985, 1050, 1040, bright), 150) << "the clock, standing";
     EXPECT_LT(pixelsIn(spinning, 870, 985, 1050, 1040, bright), 20) << "the in-game panel is away for the move";
 }
+
+// The main menu's title slides in from the left along its curve as the menu opens, and comes to rest in
+// the middle; the play button pops up under it.
+TEST_F(WindowTest, TheMenuTitleSlidesInFromTheLeft) {
+    const engine::Texture sliding = windowShot("--scene main_menu --frames 8 --seed 3");
+    ASSERT_EQ(sliding.width, 1280);
+    keepPicture("menu-slide.png");
+    const int leftOfMiddle = pixelsIn(sliding, 0, 780, 480, 880, orange);
+    const int atRest = pixelsIn(sliding, 1100, 780, 1500, 880, orange);
+    std::printf("mid-slide, the title's orange: %d px left of the middle, %d px at its right end's rest\n", leftOfMiddle, atRest);
+    EXPECT_GT(leftOfMiddle, 200) << "the title on its way, left of the middle";
+    EXPECT_EQ(atRest, 0) << "its right end not there yet";
+    const engine::Texture settled = windowShot("--scene main_menu --frames 150 --seed 3");
+    EXPECT_EQ(pixelsIn(settled, 0, 780, 480, 880, orange), 0) << "no title left behind";
+    EXPECT_GT(pixelsIn(settled, 1100, 780, 1500, 880, orange), 200) << "the title at rest in the middle";
+}
