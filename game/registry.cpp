@@ -22,6 +22,7 @@
 #include "game/core/StateMachineFunctions.h"
 #include "game/core/UnitAnimator.h"
 #include "game/core/UnitState.h"
+#include "game/decor/DecorFxTypes.h"
 #include "game/enemies/AreaColliderTrigger.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyWave.h"
@@ -224,6 +225,8 @@ void registerGameTypes() {
     registerComponent<Sounds_Manager_NEW>("Sounds_Manager_NEW");
     registerComponent<ParticleSound>("ParticleSound");
     registerComponent<PlaySFXOnStart>("PlaySFXOnStart");
+
+    registerDecorFxTypes();
 }
 
 }  // namespace game
