@@ -269,29 +269,37 @@ void GlRenderer::drawScene(engine::World& world, int width, int height) {
         glBindVertexArray(mesh.vao);
         glDrawArrays(GL_TRIANGLES, 0, mesh.count);
     };
-    for (engine::MeshRenderer* r : engine::RenderSystem::of(world).renderers()) {
-        const engine::Material& material = r->drawnMaterial();
-        const engine::Color tint = multiply(r->color, material.color);
-        useMaterial(world, material, r->mesh == engine::Primitive::Plane);
-        const engine::Transform& t = r->transform();
-        const Mat4 placed = Mat4::translate(t.position()) * Mat4::rotate(t.rotation()) * Mat4::scale(t.lossyScale()) *
-                            Mat4::translate(r->offset);
-        switch (r->mesh) {
-            case engine::Primitive::Box: drawMesh(box_, placed * Mat4::scale(r->size), tint); break;
-            case engine::Primitive::Sphere: drawMesh(sphere_, placed * Mat4::scale(r->size), tint); break;
-            case engine::Primitive::Cylinder: drawMesh(cylinder_, placed * Mat4::scale(r->size), tint); break;
-            case engine::Primitive::Plane: drawMesh(plane_, placed * Mat4::scale(r->size), tint); break;
-            case engine::Primitive::Capsule: {
-                // A cylinder between two half-buried spheres.
-                const float d = std::min(r->size.x, r->size.z);
-                const float body = std::max(r->size.y - d, 0.0f);
-                drawMesh(cylinder_, placed * Mat4::scale({r->size.x, body, r->size.z}), tint);
-                for (float end : {-0.5f, 0.5f})
-                    drawMesh(sphere_, placed * Mat4::translate({0, end * body, 0}) * Mat4::scale({r->size.x, d, r->size.z}), tint);
-                break;
+    // See-through surfaces (blob shadows, effects) go after the solid ones and leave the depth alone, so
+    // what lies behind them is drawn whatever order the renderers came in.
+    for (const bool seeThrough : {false, true}) {
+        glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
+        for (engine::MeshRenderer* r : engine::RenderSystem::of(world).renderers()) {
+            const engine::Material& material = r->drawnMaterial();
+            const engine::Color tint = multiply(r->color, material.color);
+            // A picture may have clear pixels, so a textured surface counts as see-through.
+        if ((tint.a < 1.0f || !material.mainTexture.empty()) != seeThrough) continue;
+            useMaterial(world, material, r->mesh == engine::Primitive::Plane);
+            const engine::Transform& t = r->transform();
+            const Mat4 placed = Mat4::translate(t.position()) * Mat4::rotate(t.rotation()) * Mat4::scale(t.lossyScale()) *
+                                Mat4::translate(r->offset);
+            switch (r->mesh) {
+                case engine::Primitive::Box: drawMesh(box_, placed * Mat4::scale(r->size), tint); break;
+                case engine::Primitive::Sphere: drawMesh(sphere_, placed * Mat4::scale(r->size), tint); break;
+                case engine::Primitive::Cylinder: drawMesh(cylinder_, placed * Mat4::scale(r->size), tint); break;
+                case engine::Primitive::Plane: drawMesh(plane_, placed * Mat4::scale(r->size), tint); break;
+                case engine::Primitive::Capsule: {
+                    // A cylinder between two half-buried spheres.
+                    const float d = std::min(r->size.x, r->size.z);
+                    const float body = std::max(r->size.y - d, 0.0f);
+                    drawMesh(cylinder_, placed * Mat4::scale({r->size.x, body, r->size.z}), tint);
+                    for (float end : {-0.5f, 0.5f})
+                        drawMesh(sphere_, placed * Mat4::translate({0, end * body, 0}) * Mat4::scale({r->size.x, d, r->size.z}), tint);
+                    break;
+                }
             }
         }
     }
+    glDepthMask(GL_TRUE);
     useMaterial(world, engine::Material{}, false);
     drawShadows(world, viewProjection.m);
     glDisable(GL_DEPTH_TEST);
