@@ -15,6 +15,7 @@
 #include "game/decor/FlickerEffect.h"
 #include "game/decor/ImageEffects.h"
 #include "game/decor/SimpleBlobShadow.h"
+#include "game/ui/GameOverScrn.h"
 
 namespace {
 
@@ -148,6 +149,20 @@ TEST_F(DecorFxTest, ButtonFlickerBlinksTheTextForItsDurationThenShowsIt) {
     while (text->enabled()) step(1, 0.005);
     text->entity().setActive(false);
     EXPECT_TRUE(text->enabled());
+}
+
+TEST_F(DecorFxTest, RestartingFromTheResultsScreenBlinksItsButtonText) {
+    loadScene("s", R"({"entities": [{"name": "GameOver", "components": [{"type": "GameOverScrn"}], "children": [
+      {"name": "Restart", "components": [{"type": "Text", "fields": {"text": "RESTART"}},
+        {"type": "ButtonFlicker", "fields": {"buttonText": "GameOver/Restart"}}]}]}]})");
+    auto* text = find("GameOver/Restart").getComponent<engine::Text>();
+    find("GameOver").getComponent<game::GameOverScrn>()->RestartLevel();
+    int hidden = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        step(1, 0.01);
+        hidden += !text->enabled();
+    }
+    EXPECT_GT(hidden, 5);
 }
 
 // --- Blob shadows --------------------------------------------------------------------------------------
