@@ -24,7 +24,8 @@ public:
     Vec3 size{1, 1, 1};  // in the entity's space, before its scale
     Vec3 offset;         // centre in the entity's space
     Color color = Color::white();
-    // A blob shadow on the ground below it; content marks one part of each unit.
+    // A blob shadow on the ground below it, placed by the render system (props; units lay their own with a
+    // blob-shadow component).
     bool castShadows = false;
 
     // The glow it lends to real-time global illumination; black: none.

@@ -22,12 +22,13 @@ void AnimateSpriteSheet::onCreate() {
         engine::log::error("AnimateSpriteSheet on '" + entity().name() + "' has no MeshRenderer to play on");
         return;
     }
+    rend_ = rend;
     materialCopy = &rend->material();
     materialCopy->setTextureScale("_MainTex", {1.0f / static_cast<float>(Columns), 1.0f / static_cast<float>(Rows)});
 }
 
 void AnimateSpriteSheet::onActivate() {
-    if (materialCopy) startSequence(play());
+    if (rend_) startSequence(play());
 }
 
 engine::Sequence AnimateSpriteSheet::play() {
@@ -35,6 +36,7 @@ engine::Sequence AnimateSpriteSheet::play() {
     do {
         for (int i = Rows - 1; i >= 0; --i)
             for (int j = 0; j < Columns; ++j) {
+                if (!rend_) co_return;  // the renderer, and with it the copy, is gone
                 materialCopy->setTextureOffset("_MainTex", {static_cast<float>(j) / columns, static_cast<float>(i) / rows});
                 co_await engine::wait_seconds(1.0f / FramesPerSecond);
             }

@@ -19,7 +19,8 @@ public:
     int Rows = 5;
     float FramesPerSecond = 10;
     bool RunOnce = true;
-    // The renderer's private copy of its shared material, so other users of that material keep their look.
+    // The renderer's private copy of its shared material, so other users of that material keep their look;
+    // owned by the renderer, used while it lives.
     engine::Material* materialCopy = nullptr;
 
     float RunTimeInSeconds() const { return static_cast<float>(Rows * Columns) / FramesPerSecond; }
@@ -30,6 +31,7 @@ public:
 
 private:
     engine::Sequence play();
+    engine::Ref<engine::MeshRenderer> rend_;
 };
 
 }  // namespace game

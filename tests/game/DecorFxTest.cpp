@@ -64,6 +64,9 @@ TEST_F(DecorFxTest, SpriteSheetWalksItsCellsFromTheTopRowDownInItsRunTime) {
     EXPECT_FLOAT_EQ(drawn.mainTextureScale.x, 0.2f);
     EXPECT_FLOAT_EQ(drawn.mainTextureScale.y, 0.2f);
     // The copy is the effect's own: the other user of the shared material keeps the whole picture.
+    EXPECT_TRUE(rendererOf("Effect").hasPrivateMaterial());
+    EXPECT_FALSE(rendererOf("Other").hasPrivateMaterial());
+    EXPECT_EQ(rendererOf("Effect").sharedMaterial(), rendererOf("Other").sharedMaterial());
     const engine::Material& other = rendererOf("Other").drawnMaterial();
     EXPECT_EQ(other.mainTexture, "sheet");
     EXPECT_FLOAT_EQ(other.mainTextureScale.x, 1.0f);
