@@ -12,10 +12,12 @@ namespace {
 constexpr std::string_view mainTex = "_MainTex";
 
 // The colour slots by shader name, so reads and writes share one table.
-Color* colorSlot(Material& m, std::string_view property) {
+template <class M>
+auto* colorSlot(M& m, std::string_view property) {
+    using Slot = decltype(&m.color);
     if (property == "_Color") return &m.color;
     if (property == "_EmissionColor") return &m.emissionColor;
-    return nullptr;
+    return static_cast<Slot>(nullptr);
 }
 
 bool isMainTexture(std::string_view property) {
@@ -58,7 +60,7 @@ void Material::setColor(std::string_view property, Color c) {
 }
 
 Color Material::colorOf(std::string_view property) const {
-    if (const Color* slot = colorSlot(const_cast<Material&>(*this), property)) return *slot;
+    if (const Color* slot = colorSlot(*this, property)) return *slot;
     log::error("material has no colour property '" + std::string(property) + "'");
     return Color::black();
 }

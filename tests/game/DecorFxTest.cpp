@@ -277,6 +277,20 @@ TEST_F(DecorFxTest, AnImageEffectDrawsOneFullScreenQuadPerPassForOneFrame) {
     EXPECT_TRUE(render.fullScreenPasses().empty());
 }
 
+// Each of these is divided by: zero is a content error naming the field, not an endless or broken effect.
+TEST_F(DecorFxTest, ADivisorOfZeroIsAContentErrorNamingTheField) {
+    for (const auto& [type, field] : std::vector<std::pair<std::string, std::string>>{
+             {"AnimateSpriteSheet", "FramesPerSecond"}, {"AnimateSpriteSheet", "Columns"},
+             {"FlickerEffect", "Duration"}, {"SimpleBlobShadow", "DistanceScale"}}) {
+        SCOPED_TRACE(field);
+        log_.clear();
+        resources().addScene("bad", R"({"entities": [{"name": "E", "components": [{"type": "MeshRenderer"},
+          {"type": ")" + type + R"(", "fields": {")" + field + R"(": 0}}]}]})");
+        world().scenes().loadNow("bad");
+        EXPECT_TRUE(log_.contains("/fields/" + field + ": 0 is outside the allowed range")) << lastLogLine();
+    }
+}
+
 TEST_F(DecorFxTest, AMaterialPropertyItDoesNotHaveIsLoggedAndChangesNothing) {
     engine::Material m;
     m.setTextureOffset("_BumpMap", {0.5f, 0.5f});
