@@ -32,6 +32,7 @@ void registerEngineTypes() {
     registerEnum<Primitive>("Primitive", {{"Box", Primitive::Box}, {"Sphere", Primitive::Sphere}, {"Capsule", Primitive::Capsule},
                                           {"Cylinder", Primitive::Cylinder}, {"Plane", Primitive::Plane}});
     registerComponent<Camera>("Camera");
+    registerRecord<Material>("Material");
     registerComponent<MeshRenderer>("MeshRenderer");
     registerComponent<ParticleEmitter>("ParticleEmitter");
 

@@ -23,6 +23,7 @@
 #include "game/core/StateMachineFunctions.h"
 #include "game/core/UnitAnimator.h"
 #include "game/core/UnitState.h"
+#include "game/decor/DecorFxTypes.h"
 #include "game/enemies/AreaColliderTrigger.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/enemies/EnemyWave.h"
@@ -227,6 +228,7 @@ void registerGameTypes() {
     registerComponent<PlaySFXOnStart>("PlaySFXOnStart");
 
     registerDecorUiTypes();
+    registerDecorFxTypes();
 }
 
 }  // namespace game

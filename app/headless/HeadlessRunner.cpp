@@ -7,6 +7,8 @@
 #include "app/StopSignals.h"
 #include "app/headless/Report.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/world/World.h"
 
 namespace app {
@@ -34,7 +36,10 @@ int runHeadless(const Options& o) {
     const auto started = std::chrono::steady_clock::now();
     std::uint64_t frames = 0;
     while (frames < frameLimit && !world.quitRequested() && !stopRequested() && world.loadFailure().empty()) {
-        world.runFrame(o.dt);
+        // Nothing is drawn, but what the game does after the main camera renders (screen copies) still runs.
+        world.runFrame(o.dt, [&world] {
+            if (engine::Camera* camera = engine::Camera::main(world)) engine::RenderSystem::of(world).cameraRendered(*camera);
+        });
         session->prefs->flushPending();
         ++frames;
     }

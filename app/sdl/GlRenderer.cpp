@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "app/sdl/GlMath.h"
@@ -36,21 +37,37 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 uniform mat4 model;
 uniform mat4 viewProjection;
+uniform bool planar;
 out vec3 worldNormal;
+out vec2 uv;
 void main() {
     worldNormal = mat3(model) * normal;
+    // A plane's picture lies across its top, every other shape's across its front.
+    uv = (planar ? vec2(position.x, -position.z) : position.xy) + 0.5;
     gl_Position = viewProjection * model * vec4(position, 1.0);
 })";
 
 constexpr const char* litFragment = R"(#version 330 core
 in vec3 worldNormal;
+in vec2 uv;
 uniform vec4 color;
 uniform vec3 sun;
 uniform float ambient;
+uniform bool textured;
+uniform sampler2D image;
+uniform vec2 uvScale;
+uniform vec2 uvOffset;
+uniform vec3 emission;
 out vec4 fragment;
 void main() {
     float light = ambient + (1.0 - ambient) * max(dot(normalize(worldNormal), -sun), 0.0);
-    fragment = vec4(color.rgb * light, color.a);
+    vec4 base = color;
+    if (textured) {
+        // Texture space has v up from the picture's bottom; the picture's rows were uploaded from the top.
+        vec2 st = fract(uv * uvScale + uvOffset);
+        base *= texture(image, vec2(st.x, 1.0 - st.y));
+    }
+    fragment = vec4(base.rgb * light + emission, base.a);
 })";
 
 constexpr const char* uiVertex = R"(#version 330 core
@@ -58,9 +75,11 @@ layout(location = 0) in vec3 corner;
 uniform vec4 rect;
 uniform mat4 projection;
 uniform float depth;
+uniform bool screenImage;
 out vec2 uv;
 void main() {
-    uv = vec2(corner.x, 1.0 - corner.y);
+    // A copy of the screen has its rows from the bottom up; pictures have theirs from the top down.
+    uv = screenImage ? corner.xy : vec2(corner.x, 1.0 - corner.y);
     gl_Position = projection * vec4(rect.xy + corner.xy * rect.zw, 0.0, 1.0);
     gl_Position.z = depth;
 })";
@@ -174,6 +193,8 @@ void uniform(unsigned program, const char* name, engine::Color c) {
     glUniform4f(glGetUniformLocation(program, name), c.r, c.g, c.b, c.a);
 }
 
+engine::Color multiply(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
 }  // namespace
 
 GlRenderer::GlRenderer() {
@@ -203,6 +224,7 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    for (auto& [key, t] : screenTextures_) glDeleteTextures(1, &t.texture);
     for (auto& [key, t] : texts_) glDeleteTextures(1, &t.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     for (Mesh* m : {&box_, &sphere_, &cylinder_, &plane_, &quad_}) {
@@ -224,10 +246,11 @@ void GlRenderer::draw(engine::World& world, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawScene(world, width, height);
     drawInterface(world, width, height);
+    forgetReleasedScreenTextures();
 }
 
 void GlRenderer::drawScene(engine::World& world, int width, int height) {
-    const engine::Camera* cam = engine::Camera::main(world);
+    engine::Camera* cam = engine::Camera::main(world);
     if (!cam || height <= 0) return;
     const Mat4 projection = Mat4::perspective(cam->fieldOfView, static_cast<float>(width) / static_cast<float>(height),
                                               cam->nearClipPlane, cam->farClipPlane);
@@ -239,34 +262,117 @@ void GlRenderer::drawScene(engine::World& world, int width, int height) {
     const Vec3 sun = Vec3{-0.35f, -1.0f, -0.45f}.normalized();
     glUniform3f(glGetUniformLocation(litProgram_, "sun"), sun.x, sun.y, sun.z);
     glUniform1f(glGetUniformLocation(litProgram_, "ambient"), 0.38f);
+    glUniform1i(glGetUniformLocation(litProgram_, "image"), 0);
     auto drawMesh = [&](const Mesh& mesh, const Mat4& model, engine::Color color) {
         uniform(litProgram_, "model", model);
         uniform(litProgram_, "color", color);
         glBindVertexArray(mesh.vao);
         glDrawArrays(GL_TRIANGLES, 0, mesh.count);
     };
-    for (const engine::MeshRenderer* r : engine::RenderSystem::of(world).renderers()) {
-        const engine::Transform& t = r->transform();
-        const Mat4 placed = Mat4::translate(t.position()) * Mat4::rotate(t.rotation()) * Mat4::scale(t.lossyScale()) *
-                            Mat4::translate(r->offset);
-        switch (r->mesh) {
-            case engine::Primitive::Box: drawMesh(box_, placed * Mat4::scale(r->size), r->color); break;
-            case engine::Primitive::Sphere: drawMesh(sphere_, placed * Mat4::scale(r->size), r->color); break;
-            case engine::Primitive::Cylinder: drawMesh(cylinder_, placed * Mat4::scale(r->size), r->color); break;
-            case engine::Primitive::Plane: drawMesh(plane_, placed * Mat4::scale(r->size), r->color); break;
-            case engine::Primitive::Capsule: {
-                // A cylinder between two half-buried spheres.
-                const float d = std::min(r->size.x, r->size.z);
-                const float body = std::max(r->size.y - d, 0.0f);
-                drawMesh(cylinder_, placed * Mat4::scale({r->size.x, body, r->size.z}), r->color);
-                for (float end : {-0.5f, 0.5f})
-                    drawMesh(sphere_, placed * Mat4::translate({0, end * body, 0}) * Mat4::scale({r->size.x, d, r->size.z}), r->color);
-                break;
+    // See-through surfaces (blob shadows, effects) go after the solid ones and leave the depth alone, so
+    // what lies behind them is drawn whatever order the renderers came in.
+    for (const bool seeThrough : {false, true}) {
+        glDepthMask(seeThrough ? GL_FALSE : GL_TRUE);
+        for (engine::MeshRenderer* r : engine::RenderSystem::of(world).renderers()) {
+            const engine::Material& material = r->drawnMaterial();
+            const engine::Color tint = multiply(r->color, material.color);
+            // A picture may have clear pixels, so a textured surface counts as see-through.
+        if ((tint.a < 1.0f || !material.mainTexture.empty()) != seeThrough) continue;
+            useMaterial(world, material, r->mesh == engine::Primitive::Plane);
+            const engine::Transform& t = r->transform();
+            const Mat4 placed = Mat4::translate(t.position()) * Mat4::rotate(t.rotation()) * Mat4::scale(t.lossyScale()) *
+                                Mat4::translate(r->offset);
+            switch (r->mesh) {
+                case engine::Primitive::Box: drawMesh(box_, placed * Mat4::scale(r->size), tint); break;
+                case engine::Primitive::Sphere: drawMesh(sphere_, placed * Mat4::scale(r->size), tint); break;
+                case engine::Primitive::Cylinder: drawMesh(cylinder_, placed * Mat4::scale(r->size), tint); break;
+                case engine::Primitive::Plane: drawMesh(plane_, placed * Mat4::scale(r->size), tint); break;
+                case engine::Primitive::Capsule: {
+                    // A cylinder between two half-buried spheres.
+                    const float d = std::min(r->size.x, r->size.z);
+                    const float body = std::max(r->size.y - d, 0.0f);
+                    drawMesh(cylinder_, placed * Mat4::scale({r->size.x, body, r->size.z}), tint);
+                    for (float end : {-0.5f, 0.5f})
+                        drawMesh(sphere_, placed * Mat4::translate({0, end * body, 0}) * Mat4::scale({r->size.x, d, r->size.z}), tint);
+                    break;
+                }
             }
         }
     }
+    glDepthMask(GL_TRUE);
+    useMaterial(world, engine::Material{}, false);
     drawShadows(world, viewProjection.m);
     glDisable(GL_DEPTH_TEST);
+    engine::RenderSystem& render = engine::RenderSystem::of(world);
+    render.cameraRendered(*cam);
+    for (const auto& target : render.takeScreenCopies()) {
+        glBindTexture(GL_TEXTURE_2D, screenTexture(*target));
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, target->copiedWidth, target->copiedHeight);
+    }
+    drawFullScreenPasses(world, width, height);
+}
+
+void GlRenderer::useMaterial(engine::World& world, const engine::Material& m, bool planar) {
+    const unsigned texture = textureOf(world, m);
+    glUniform1i(glGetUniformLocation(litProgram_, "planar"), planar);
+    glUniform1i(glGetUniformLocation(litProgram_, "textured"), texture != 0);
+    glUniform2f(glGetUniformLocation(litProgram_, "uvScale"), m.mainTextureScale.x, m.mainTextureScale.y);
+    glUniform2f(glGetUniformLocation(litProgram_, "uvOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
+    const engine::Color e = m.emits() ? m.emissionColor : engine::Color::black();
+    glUniform3f(glGetUniformLocation(litProgram_, "emission"), e.r, e.g, e.b);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+unsigned GlRenderer::textureOf(engine::World& world, const engine::Material& m) {
+    if (m.mainRenderTexture) return screenTexture(*m.mainRenderTexture);
+    return m.mainTexture.empty() ? 0 : sprites_.texture(world.resources().contentDir(), m.mainTexture);
+}
+
+unsigned GlRenderer::screenTexture(const engine::RenderTexture& target) {
+    ScreenTexture& t = screenTextures_[&target];
+    if (!t.texture) glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    if (t.width != target.width || t.height != target.height) {
+        t.width = target.width;
+        t.height = target.height;
+        const GLint format = target.format == engine::TextureFormat::RGB24 ? GL_RGB8 : GL_RGBA8;
+        glTexImage2D(GL_TEXTURE_2D, 0, format, t.width, t.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    t.seen = true;
+    return t.texture;
+}
+
+void GlRenderer::forgetReleasedScreenTextures() {
+    // A texture no material or effect drew or copied into this frame may have been released by the game; its
+    // address could be reused, so its pixels are let go (a texture in use is made again on its next use).
+    for (auto it = screenTextures_.begin(); it != screenTextures_.end();) {
+        if (std::exchange(it->second.seen, false)) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        it = screenTextures_.erase(it);
+    }
+}
+
+void GlRenderer::drawFullScreenPasses(engine::World& world, int width, int height) {
+    const auto passes = engine::RenderSystem::of(world).takeFullScreenPasses();
+    if (passes.empty()) return;
+    glUseProgram(uiProgram_);
+    uniform(uiProgram_, "projection", Mat4::ortho(static_cast<float>(width), static_cast<float>(height)));
+    glUniform1i(glGetUniformLocation(uiProgram_, "image"), 0);
+    glUniform1f(glGetUniformLocation(uiProgram_, "depth"), 0.0f);
+    glBindVertexArray(quad_.vao);
+    for (const engine::RenderSystem::FullScreenPass& p : passes) {
+        glUniform1i(glGetUniformLocation(uiProgram_, "screenImage"), p.material.mainRenderTexture != nullptr);
+        drawRect({{0, 0}, {static_cast<float>(width), static_cast<float>(height)}}, p.material.color, textureOf(world, p.material));
+    }
+    glUniform1i(glGetUniformLocation(uiProgram_, "screenImage"), 0);
 }
 
 void GlRenderer::drawShadows(engine::World& world, const float*) {

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a world with OpenGL 3.3: the main camera's view of the mesh renderers, lit by one sun, with
-// soft blobs under the units, then every canvas of the interface on top, its images' sprites as textures
-// tinted by their colour.
+// Draws a world with OpenGL 3.3: the main camera's view of the mesh renderers, lit by one sun, in their
+// materials' tints, textures (placed by offset and scale) and glow, with soft blobs under the props; then the
+// copies of the screen and the full-screen passes the game asked for after that camera; then every canvas
+// of the interface on top, its images' sprites as textures tinted by their colour.
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 class Entity;
 class World;
+struct Material;
+struct RenderTexture;
 }  // namespace engine
 
 namespace app {
@@ -40,7 +43,18 @@ private:
         int width = 0, height = 0;
     };
 
+    struct ScreenTexture {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+        bool seen = false;  // used this frame
+    };
+
     void drawScene(engine::World& world, int width, int height);
+    void useMaterial(engine::World& world, const engine::Material& m, bool planar);
+    unsigned textureOf(engine::World& world, const engine::Material& m);
+    unsigned screenTexture(const engine::RenderTexture& target);
+    void forgetReleasedScreenTextures();
+    void drawFullScreenPasses(engine::World& world, int width, int height);
     void drawShadows(engine::World& world, const float* viewProjection);
     void drawInterface(engine::World& world, int width, int height);
     void drawWidget(engine::Entity& e, float scale);
@@ -53,6 +67,7 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::tuple<std::string, int, bool>, TextTexture> texts_;
     SpriteTextures sprites_;
+    std::map<const engine::RenderTexture*, ScreenTexture> screenTextures_;
     int screenWidth_ = 0, screenHeight_ = 0;
 };
 

@@ -13,7 +13,18 @@ void MeshRenderer::reflect(TypeBuilder<MeshRenderer>& t) {
         .field("size", &MeshRenderer::size, engine::atLeast(0.0))
         .field("offset", &MeshRenderer::offset)
         .field("color", &MeshRenderer::color)
-        .field("castShadows", &MeshRenderer::castShadows);
+        .field("castShadows", &MeshRenderer::castShadows)
+        .field("material", &MeshRenderer::materialName);
+}
+
+const std::shared_ptr<Material>& MeshRenderer::shared() const {
+    if (!shared_) shared_ = RenderSystem::of(world()).sharedMaterial(materialName);
+    return shared_;
+}
+
+Material& MeshRenderer::material() {
+    if (!material_) material_ = std::make_shared<Material>(*shared());
+    return *material_;
 }
 
 void MeshRenderer::onActivate() { RenderSystem::of(world()).add(*this); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/Resources.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
@@ -9,6 +10,23 @@ namespace engine {
 void RenderSystem::remove(Camera& c) { std::erase(cameras_, &c); }
 
 void RenderSystem::remove(MeshRenderer& r) { std::erase(renderers_, &r); }
+
+std::shared_ptr<Material> RenderSystem::sharedMaterial(const std::string& name) {
+    if (name.empty()) return std::make_shared<Material>();
+    if (auto it = sharedMaterials_.find(name); it != sharedMaterials_.end()) return it->second;
+    const Material* asset = world_.resources().asset<Material>(name);
+    auto made = asset ? std::make_shared<Material>(*asset) : std::make_shared<Material>();
+    sharedMaterials_.emplace(name, made);  // an unknown name is logged by the store once, not every frame
+    return made;
+}
+
+void RenderSystem::copyScreen(const std::shared_ptr<RenderTexture>& target) {
+    if (!target) return;
+    target->copies += 1;
+    target->copiedWidth = std::min(target->width, screenWidth());
+    target->copiedHeight = std::min(target->height, screenHeight());
+    screenCopies_.push_back(target);
+}
 
 void RenderSystem::endFrame(World&) {
     shadows_.clear();

@@ -9,6 +9,7 @@
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
 #include "game/audio/GlobalAudioPlayer.h"
+#include "game/decor/ButtonFlicker.h"
 #include "game/input/InputManager.h"
 #include "game/meta/UIFader.h"
 
@@ -57,7 +58,7 @@ void GameOverScrn::RestartLevel() {
     if (restartInProgress) return;
     restartInProgress = true;
     GlobalAudioPlayer::PlaySFX("ButtonStart");
-    // TODO(ButtonFlicker): start the flicker of a ButtonFlicker among the children, once it exists.
+    if (auto* flicker = getComponentInChildren<ButtonFlicker>()) flicker->StartButtonFlicker();
     if (fader) fader->Fade(UIFader::FADE::FadeOut, fadeSeconds, fadeDelay);
     startSequence(restart());
 }

@@ -626,3 +626,52 @@ TEST_F(WindowTest, TheMenuTitleSlidesInFromTheLeft) {
     EXPECT_EQ(pixelsIn(settled, 0, 780, 480, 880, orange), 0) << "no title left behind";
     EXPECT_GT(pixelsIn(settled, 1100, 780, 1500, 880, orange), 200) << "the title at rest in the middle";
 }
+
+// ---- decorative effects: the blob shadow under a unit and a sprite sheet played on a pickup ----
+namespace {
+
+// A shot of level 1 without waves after a start; the count of its pixels a test passes in a box of the
+// screen around the player's feet (reference coordinates).
+struct DecorShots : WindowTest {
+    engine::Texture level(int frames, const std::string& script, const std::string& extra = "") {
+        return windowShot("--scene 1 --no-waves --seed 3 --frames " + std::to_string(frames) + " " + extra + " --input " +
+                          file("decor.txt", script));
+    }
+};
+
+// The floor in the blob's shade: dark, and never the blue of the trousers standing on it.
+bool shadedFloor(std::array<int, 3> c) { return c[0] + c[1] + c[2] < 120 && c[1] >= c[2]; }
+
+TEST_F(DecorShots, ABlobShadowLiesUnderTheUnitAndWidensWhenItJumps) {
+    const engine::Texture standing = level(60, "0 click start_btn\n");
+    ASSERT_EQ(standing.width, 1280);
+    keepPicture("blob-shadow.png");
+    const engine::Texture jumping = level(40, "0 click start_btn\n20 joybutton 0 press\n");
+    ASSERT_FALSE(jumping.empty());
+    const int below = pixelsIn(standing, 850, 300, 1070, 420, shadedFloor);
+    const int belowInTheAir = pixelsIn(jumping, 850, 300, 1070, 420, shadedFloor);
+    std::printf("the blob's shade: %d px standing, %d px mid-jump\n", below, belowInTheAir);
+    EXPECT_GT(below, 150) << "the blob at the feet";
+    EXPECT_EQ(pixelsIn(standing, 1200, 300, 1420, 420, shadedFloor), 0) << "bare floor beside the unit";
+    EXPECT_GT(belowInTheAir, below * 13 / 10) << "the blob grows with the torso's height";
+}
+
+// The sparkle's gold, brighter than the floor's ring and bluer than the skin.
+bool sparkleGold(std::array<int, 3> c) { return c[0] > 200 && c[1] > 170 && c[2] > 80 && c[2] < 200; }
+
+TEST_F(DecorShots, APickedUpItemPlaysItsSparkleSheetCellByCell) {
+    const std::string pickup = "--spawn HealthPickup@-0.4";
+    const engine::Texture early = level(12, "0 click start_btn\n", pickup);
+    ASSERT_EQ(early.width, 1280);
+    keepPicture("sprite-sheet.png");
+    const engine::Texture later = level(24, "0 click start_btn\n", pickup);
+    const engine::Texture none = level(12, "0 click start_btn\n");
+    const int atFirst = pixelsIn(early, 900, 400, 1100, 520, sparkleGold), afterwards = pixelsIn(later, 900, 400, 1100, 520, sparkleGold);
+    std::printf("the sparkle's gold: %d px 0.2 s after the pickup, %d px 0.4 s after, %d px without one\n", atFirst, afterwards,
+                pixelsIn(none, 900, 400, 1100, 520, sparkleGold));
+    EXPECT_GT(atFirst, 150) << "the star and ring of an early cell";
+    EXPECT_LT(afterwards, atFirst * 7 / 10) << "a later, fainter cell of the sheet";
+    EXPECT_LT(pixelsIn(none, 900, 400, 1100, 520, sparkleGold), 30) << "no sparkle without a pickup";
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "engine/input/InputBindings.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/render/Material.h"
 #include "game/core/GameSettings.h"
 #include "game/registry.h"
 
@@ -114,6 +115,7 @@ protected:
         if (kind == "build.json") return !log.contains("build.json");  // the store reports it and goes on
         if (kind == "templates") return world.spawn(name) != nullptr;
         if (kind == "scenes") return world.scenes().loadNow(name);
+        if (kind == "assets" && file.parent_path().filename() == "materials") return resources.asset<engine::Material>(name) != nullptr;
         if (kind == "assets")
             return name == engine::InputBindings::assetName ? engine::InputBindings::load(resources) != nullptr
                                                              : resources.asset<game::GameSettings>(name) != nullptr;
