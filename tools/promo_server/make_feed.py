@@ -13,13 +13,12 @@ GAMES = ["Rooftop Run", "Tide Racer", "Brick Storm", "Sky Courier", "Night Kart"
          "Harbor Chef", "Comet Golf"]
 
 
-def png(width, height, pixel):
-    """A PNG of RGB pixels from pixel(x, y) -> (r, g, b)."""
+def png(width, height, row):
+    """A PNG of RGB rows from row(y) -> width * 3 bytes."""
     rows = bytearray()
     for y in range(height):
         rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
+        rows.extend(row(y))
 
     def chunk(kind, data):
         body = kind + data
@@ -37,23 +36,26 @@ def interstitial(number, width, height):
     """A gradient in the game's own hue, with `number` white stripes along the bottom."""
     hue = (number - 1) / len(GAMES)
     stripe = width // 20
+    white = (250, 250, 250)
 
-    def pixel(x, y):
-        if y > height * 4 // 5 and x // stripe % 2 == 0 and x // (2 * stripe) < number:
-            return (250, 250, 250)
-        return colour(hue, 0.25 + 0.4 * y / height)
-    return png(width, height, pixel)
+    def row(y):
+        base = colour(hue, 0.25 + 0.4 * y / height)
+        striped = y > height * 4 // 5
+        return bytes(c for x in range(width)
+                     for c in (white if striped and x // stripe % 2 == 0 and x // (2 * stripe) < number else base))
+    return png(width, height, row)
 
 
 def icon(number, size=96):
     """A light disc on the game's hue."""
     hue = (number - 1) / len(GAMES)
     r2 = (size * 0.35) ** 2
+    light, dark = colour(hue, 0.8), colour(hue, 0.35)
 
-    def pixel(x, y):
-        inside = (x - size / 2) ** 2 + (y - size / 2) ** 2 < r2
-        return colour(hue, 0.8 if inside else 0.35)
-    return png(size, size, pixel)
+    def row(y):
+        return bytes(c for x in range(size)
+                     for c in (light if (x - size / 2) ** 2 + (y - size / 2) ** 2 < r2 else dark))
+    return png(size, size, row)
 
 
 def store_link(name):
