@@ -33,8 +33,8 @@ void registerPromoTypes() {
     registerComponent<more_games>("more_games");
     registerComponent<Top_new_games>("Top_new_games");
     registerComponent<open_adv_games>("open_adv_games");
-    engine::registerEnum<links::plate_form>("links.plate_form",
-                                            {{"android", links::plate_form::android}, {"amazon", links::plate_form::amazon}});
+    engine::registerEnum<links::store_platform>("links.store_platform",
+                                            {{"android", links::store_platform::android}, {"amazon", links::store_platform::amazon}});
     registerComponent<links>("links");
 }
 

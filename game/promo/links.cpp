@@ -25,7 +25,7 @@ void links::resetTable() {
 }
 
 void links::reflect(engine::TypeBuilder<links>& t) {
-    t.field("plate_form", &links::plate_form_is)
+    t.field("plate_form", &links::plate_form)
         .field("android_app_link", &links::android_app_link)
         .field("android_more_games", &links::android_more_games)
         .field("ios_rate_app", &links::ios_rate_app)
@@ -38,7 +38,7 @@ void links::onCreate() { apply(true); }
 void links::onStart() { apply(false); }
 
 void links::apply(bool alsoSecondMoreGames) {
-    if (plate_form_is == plate_form::android) {
+    if (plate_form == store_platform::android) {
         rate_us_link = android_app_link;
         more_games_link = android_more_games;
         if (alsoSecondMoreGames) more_games_link1 = android_more_games;

@@ -15,14 +15,14 @@ namespace game {
 
 class links : public engine::Component {
 public:
-    enum class plate_form { android = 0, amazon = 1 };
+    enum class store_platform { android = 0, amazon = 1 };
 
     static std::string rate_us_link;
     static std::string more_games_link;
     static std::string more_games_link1;  // empty until set: the maker's developer page of the settings
     static std::string privacy_link;      // empty until set: the maker's privacy page of the settings
 
-    plate_form plate_form_is = plate_form::android;
+    store_platform plate_form = store_platform::android;
     std::string android_app_link;
     std::string android_more_games;
     std::string ios_rate_app;  // App Store numeric ids
