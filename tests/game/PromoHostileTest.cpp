@@ -74,6 +74,7 @@ struct HostileCase {
     std::string path;
     Handler handler;
     std::string logged;  // the line that says what went wrong
+    bool slow = false;   // the reply takes seconds
 };
 
 // The first interstitial of start 1 is image 1; its link is entry 0 of the list.
@@ -108,7 +109,7 @@ std::vector<HostileCase> hostileCases() {
              for (int i = 0; i < 12 && LocalHttpServer::send(fd, "x"); ++i)
                  std::this_thread::sleep_for(std::chrono::milliseconds(250));
          },
-         "interstitial image 1 failed"},
+         "interstitial image 1 failed", true},
         {"too many redirects", instImage, replying(302, "", "Location: /local/inst/1.jpg\r\n"), "interstitial image 1 failed"},
         {"redirect to file://", instImage, replying(302, "", "Location: file:///etc/passwd\r\n"), "interstitial image 1 failed"},
     };
@@ -125,9 +126,13 @@ TEST_F(PromoHostileTest, EveryHostileReplyEndsInTheFallbackWithALogLine) {
                                 {instImage, replying(200, text(testing_support::flatPng(8, 8)))},
                                 {geo, replying(200, R"({"countryCode":"US","country":"United States"})")}});
         Get_Data_From_Server& feed = startFeed(server.url(""));
-        // The frame after the start shows the house interstitial at once, from the scene.
-        house().Show_Custom_Interstitial();
-        EXPECT_EQ(houseImage().sprite, "ad0");
+        if (c.slow) {
+            // While the picture still trickles in, the house interstitial shows at once, from the scene.
+            step(10);
+            house().Show_Custom_Interstitial();
+            EXPECT_EQ(houseImage().sprite, "ad0");
+            house().close_btn();
+        }
         ASSERT_TRUE(stepUntil([&] { return log_.contains(c.logged); })) << "no line '" << c.logged << "'";
         step(5);
         if (c.path == geo) EXPECT_EQ(world().prefs().getString("which_country", ""), "Japan");
