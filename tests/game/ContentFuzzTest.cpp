@@ -21,6 +21,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Material.h"
 #include "game/core/GameSettings.h"
+#include "game/promo/PromoSettings.h"
 #include "game/registry.h"
 
 namespace {
@@ -116,9 +117,11 @@ protected:
         if (kind == "templates") return world.spawn(name) != nullptr;
         if (kind == "scenes") return world.scenes().loadNow(name);
         if (kind == "assets" && file.parent_path().filename() == "materials") return resources.asset<engine::Material>(name) != nullptr;
-        if (kind == "assets")
-            return name == engine::InputBindings::assetName ? engine::InputBindings::load(resources) != nullptr
-                                                             : resources.asset<game::GameSettings>(name) != nullptr;
+        if (kind == "assets") {
+            if (name == engine::InputBindings::assetName) return engine::InputBindings::load(resources) != nullptr;
+            if (name == game::PromoSettings::assetName) return resources.asset<game::PromoSettings>(name) != nullptr;
+            return resources.asset<game::GameSettings>(name) != nullptr;
+        }
         try {
             std::string path;
             engine::AnimatorController::read(resources.controllerJson(name, path), path);
