@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/animation/BehaviourRegistry.h"
 #include "engine/data/Reflect.h"
+#include "game/ads/AdTypes.h"
 #include "game/audio/AudioPause.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/audio/GameManager1.h"
@@ -224,6 +225,8 @@ void registerGameTypes() {
     registerComponent<Sounds_Manager_NEW>("Sounds_Manager_NEW");
     registerComponent<ParticleSound>("ParticleSound");
     registerComponent<PlaySFXOnStart>("PlaySFXOnStart");
+
+    registerAdTypes();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/data/Reflect.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/ads/AdPlacement.h"
 #include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/enemies/GameManager.h"
@@ -79,12 +80,13 @@ void game_starter::holdAfterSceneLoad(const engine::SceneInfo&) {
 void game_starter::onDestroy() { world().scenes().sceneLoaded.remove(this, &game_starter::holdAfterSceneLoad); }
 
 void game_starter::onStart() {
-    // TODO(Advertisements): show the banner, and an interstitial on every level but the first.
+    ad_placement::Show_Banner(world());
+    if (game_data::Instance(world()).level_no != 1) ad_placement::show_ad_without_date_checker(world(), "");
     if (camera_obj) camera_obj->setActive(true);
 }
 
 void game_starter::start_the_game() {
-    // TODO(Advertisements): hide the banner, on every press.
+    ad_placement::Hide_Banner(world());
     if (once_called) return;
     once_called = true;
     if (level_start_panel) level_start_panel->setActive(false);

@@ -4,6 +4,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/world/World.h"
+#include "game/ads/AdPlacement.h"
 #include "game/audio/AudioPrefs.h"
 #include "game/audio/GameManager1.h"
 #include "game/core/GameTimeScale.h"
@@ -19,14 +20,15 @@ namespace game {
 // ---- pause and help ----
 
 void IngameGui::game_pause() {
-    // TODO(Advertisements): show the banner and an interstitial.
+    ad_placement::Show_Banner(world());
+    ad_placement::show_ad_without_date_checker(world(), "");
     setVocals(false);
     GameTimeScale::set(world(), 0);
     showPanel(pause_panel, true);
 }
 
 void IngameGui::resume_pressed() {
-    // TODO(Advertisements): hide the banner.
+    ad_placement::Hide_Banner(world());
     setVocals(true);
     GameTimeScale::set(world(), 1);
     showPanel(pause_panel, false);
