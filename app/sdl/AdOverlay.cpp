@@ -15,7 +15,7 @@ namespace {
 
 // Above every panel of the game, so an ad covers what it covers and catches the touches on it.
 constexpr int overlayOrder = 900;
-const engine::Color adBackdrop{0.05f, 0.07f, 0.16f, 0.97f};
+const engine::Color adBackdrop{0.05f, 0.07f, 0.16f, 1};
 const engine::Color adAccent{1.0f, 0.78f, 0.1f, 1};
 const engine::Color adText{0.95f, 0.95f, 0.98f, 1};
 

@@ -610,3 +610,23 @@ TEST_F(WindowTest, MidHurricaneThePlayerSpinsInsideItsWhirl) {
     EXPECT_GT(pixelsIn(standing, 870, 985, 1050, 1040, bright), 150) << "the clock, standing";
     EXPECT_LT(pixelsIn(spinning, 870, 985, 1050, 1040, bright), 20) << "the in-game panel is away for the move";
 }
+
+// A simulated interstitial: level 2 opens with one over its start panel, drawn full screen and marked as
+// a simulation, with its close control at the top right.
+TEST_F(WindowTest, ASimulatedInterstitialCoversTheStartPanelOfLevelTwo) {
+    const engine::Texture shot = screenshot("", 60, "--level 2");
+    ASSERT_EQ(shot.width, 1280);
+    keepPicture("ad-interstitial.png");
+    const auto backdrop = at(shot, 300, 800);
+    EXPECT_LT(backdrop[0], 40);
+    EXPECT_GT(backdrop[2], backdrop[0] + 15) << "the ad's dark blue backdrop over the level";
+    const auto yellow = [](std::array<int, 3> c) { return c[0] > 200 && c[1] > 150 && c[2] < 80; };
+    EXPECT_GT(pixelsIn(shot, 560, 650, 1360, 750, yellow), 100) << "the SIMULATED AD title";
+    const auto red = [](std::array<int, 3> c) { return c[0] > 150 && c[1] < 70 && c[2] < 70; };
+    EXPECT_GT(pixelsIn(shot, 1580, 940, 1860, 1030, red), 500) << "the close control";
+    EXPECT_FALSE(orange(at(shot, 960, 400))) << "the start button is under the ad";
+    // Without the interstitial (level 1) the start panel shows and only the banner strip is at the bottom.
+    const engine::Texture levelOne = screenshot("", 60, "--level 1");
+    EXPECT_TRUE(orange(at(levelOne, 960, 400)));
+    EXPECT_GT(pixelsIn(levelOne, 700, 30, 1220, 90, yellow), 50) << "the banner's label";
+}
