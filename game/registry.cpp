@@ -80,6 +80,7 @@
 #include "game/meta/show_values.h"
 #include "game/meta/store_selection.h"
 #include "game/player/HealthPickup.h"
+#include "game/promo/Get_Data_From_Server.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/Weapon.h"
@@ -227,6 +228,7 @@ void registerGameTypes() {
     registerComponent<PlaySFXOnStart>("PlaySFXOnStart");
 
     registerAdTypes();
+    registerPromoTypes();
 }
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
+#include "game/promo/Custom_Interstitial.h"
 #include "game/ui/IngameGui.h"
 
 namespace {
@@ -92,6 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
                     InterstitialCase{admobReady + "," + facebookReady, false, "facebook", {"interstitial", "facebook", "shown"}},
                     // The named network has none but another has: that one shows, not the house ad.
                     InterstitialCase{admobNotReady + "," + facebookReady, true, "admob", {"interstitial", "facebook", "shown"}}));
+
+// The house interstitial of the promotion feed, listening to the facade's event while it is active.
+TEST_F(AdFacadeTest, WithNoNetworkReadyTheHouseInterstitialShowsOnlineAndNothingOffline) {
+    Advertisements& ads = facade(admobNotReady);
+    loadScene("house", R"({"entities": [{"name": "House", "components": [{"type": "Custom_Interstitial", "fields": {
+        "inst_bg": "House/Ad", "inst_images": ["house_ad"], "links": ["https://example.org/game"]}}],
+        "children": [{"name": "Ad", "active": false, "components": [{"type": "Image"}]}]}]})");
+    ads.showInterstitial();
+    EXPECT_TRUE(world().find("House/Ad")) << "online";
+    world().findComponent<game::Custom_Interstitial>()->close_btn();
+    engine::setReachabilityOverride(NetworkReachability::NotReachable);
+    ads.showInterstitial();
+    EXPECT_FALSE(world().find("House/Ad")) << "offline";
+    EXPECT_EQ(last().result, "none");
+}
 
 TEST_F(AdFacadeTest, ConsentIsStoredAndReachesNetworksInitialisedLater) {
     resources().addAsset("AdSettings", R"({"type": "AdSettings", "fields": {"networks": [)" + network("admob") + "]}}");
