@@ -5,7 +5,6 @@
 #include "engine/data/Reflect.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
-#include "game/ads/AdPlacement.h"
 #include "game/core/GameTimeScale.h"
 #include "game/core/Names.h"
 #include "game/enemies/GameManager.h"
@@ -22,7 +21,11 @@ void game_starter::reflect(engine::TypeBuilder<game_starter>& t) {
         .field("vocals_sound", &game_starter::vocals_sound)
         .field("camera_obj", &game_starter::camera_obj)
         .field("info", &game_starter::info)
-        .method("start_the_game", &game_starter::start_the_game);
+        .method("start_the_game", &game_starter::start_the_game)
+        .method("Show_Banner", &game_starter::Show_Banner)
+        .method("Hide_Banner", &game_starter::Hide_Banner)
+        .method("show_ad_without_date_checker", &game_starter::show_ad_without_date_checker)
+        .method("show_ad_with_date_checker", &game_starter::show_ad_with_date_checker);
 }
 
 int game_starter::environmentIndex(int n, int count) {
@@ -80,13 +83,13 @@ void game_starter::holdAfterSceneLoad(const engine::SceneInfo&) {
 void game_starter::onDestroy() { world().scenes().sceneLoaded.remove(this, &game_starter::holdAfterSceneLoad); }
 
 void game_starter::onStart() {
-    ad_placement::Show_Banner(world());
-    if (game_data::Instance(world()).level_no != 1) ad_placement::show_ad_without_date_checker(world(), "");
+    Show_Banner();
+    if (game_data::Instance(world()).level_no != 1) show_ad_without_date_checker("");
     if (camera_obj) camera_obj->setActive(true);
 }
 
 void game_starter::start_the_game() {
-    ad_placement::Hide_Banner(world());
+    Hide_Banner();
     if (once_called) return;
     once_called = true;
     if (level_start_panel) level_start_panel->setActive(false);

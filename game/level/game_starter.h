@@ -1,6 +1,7 @@
 #pragma once
 // Starts a level: spawns the selected character and the level's environment, holds the game still
 // behind the start panel and lets it go when the player taps start.
+#include <string>
 #include <vector>
 
 #include "engine/data/TemplateRef.h"
@@ -33,6 +34,11 @@ public:
     static int environmentIndex(int n, int count);
 
     void start_the_game();
+    // The ad requests scene controls may make (the shared rules of game/ads/AdPlacement.h; game_starter_ads.cpp).
+    void Show_Banner();
+    void Hide_Banner();
+    void show_ad_without_date_checker(std::string key);
+    void show_ad_with_date_checker(std::string key);
     engine::Entity* player() const { return player_.get(); }
 
     void onCreate() override;

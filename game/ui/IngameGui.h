@@ -76,6 +76,12 @@ public:
     // The two counts as the consumables controller last pushed them.
     void show_counts(int power, int medic);
 
+    // The ad requests scene controls may make (the shared rules of game/ads/AdPlacement.h; IngameGuiAds.cpp).
+    void Show_Banner();
+    void Hide_Banner();
+    void show_ad_without_date_checker(std::string key);
+    void show_ad_with_date_checker(std::string key);
+
     // Pause, help, audio and the ways out (IngameGuiPanels.cpp).
     void game_pause();
     void resume_pressed();

@@ -4,7 +4,6 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/world/World.h"
-#include "game/ads/AdPlacement.h"
 #include "game/audio/AudioPrefs.h"
 #include "game/audio/GameManager1.h"
 #include "game/core/GameTimeScale.h"
@@ -20,15 +19,15 @@ namespace game {
 // ---- pause and help ----
 
 void IngameGui::game_pause() {
-    ad_placement::Show_Banner(world());
-    ad_placement::show_ad_without_date_checker(world(), "");
+    Show_Banner();
+    show_ad_without_date_checker("");
     setVocals(false);
     GameTimeScale::set(world(), 0);
     showPanel(pause_panel, true);
 }
 
 void IngameGui::resume_pressed() {
-    ad_placement::Hide_Banner(world());
+    Hide_Banner();
     setVocals(true);
     GameTimeScale::set(world(), 1);
     showPanel(pause_panel, false);

@@ -4,7 +4,6 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
-#include "game/ads/AdPlacement.h"
 #include "game/enemies/GameManager.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
@@ -68,8 +67,8 @@ void IngameGui::game_ended(bool won) {
         showEnd(level_fail_panel);
     }
     show_values::showAll(w);
-    ad_placement::Show_Banner(w);
-    ad_placement::show_ad_without_date_checker(w, "");
+    Show_Banner();
+    show_ad_without_date_checker("");
     const Result r = *result();
     engine::trace::event("result", {{"won", r.won}, {"coins", std::int64_t{r.coins}}, {"time", double{r.time}},
                                     {"kills", std::int64_t{r.kills}}});
