@@ -10,6 +10,7 @@
 #include "game/enemies/GameManager.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
+#include "game/promo/custom_banner_timer.h"
 #include "game/promo/Get_Data_From_Server.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void game_starter::reflect(engine::TypeBuilder<game_starter>& t) {
         .field("vocals_sound", &game_starter::vocals_sound)
         .field("camera_obj", &game_starter::camera_obj)
         .field("info", &game_starter::info)
+        .field("banner_script", &game_starter::banner_script)
         .method("start_the_game", &game_starter::start_the_game)
         .method("Show_Banner", &game_starter::Show_Banner)
         .method("Hide_Banner", &game_starter::Hide_Banner)

@@ -17,6 +17,8 @@ class TypeBuilder;
 
 namespace game {
 
+class custom_banner_timer;
+
 class game_starter : public engine::Component {
 public:
     std::vector<engine::TemplateRef> PlayerTemplates;
@@ -28,6 +30,7 @@ public:
     engine::Ref<engine::Entity> info;
     bool once_called = false;
     engine::Ref<engine::Entity> ads_obj;
+    engine::Ref<custom_banner_timer> banner_script;  // the house banner Hide_Banner closes
 
     // The environment of level n among `count` entries: n = 21 the last, n > 3 a random one of the
     // others, else entry n; -1 when there is nothing to choose.

@@ -18,6 +18,7 @@
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
 #include "game/player/PlayerCombat.h"
+#include "game/promo/custom_banner_timer.h"
 #include "game/ui/HudNames.h"
 #include "game/ui/LevelResult.h"
 #include "game/ui/store_item_controller.h"
@@ -43,6 +44,7 @@ void IngameGui::reflect(engine::TypeBuilder<IngameGui>& t) {
         .field("SwapController", &IngameGui::SwapController)
         .field("pause_panel", &IngameGui::pause_panel)
         .field("help_panel", &IngameGui::help_panel)
+        .field("banner_script", &IngameGui::banner_script)
         .field("store_panel", &IngameGui::store_panel)
         .field("loading_panel", &IngameGui::loading_panel)
         .field("vocals_sound", &IngameGui::vocals_sound)

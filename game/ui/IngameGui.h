@@ -25,6 +25,7 @@ namespace game {
 
 class GameManager;
 class store_item_controller;
+class custom_banner_timer;
 
 class IngameGui : public engine::Component {
 public:
@@ -55,6 +56,7 @@ public:
     bool isMusicMute = false, isSoundMute = false;
     engine::Ref<store_item_controller> store_controller;
     engine::Ref<engine::Entity> ads_obj;
+    engine::Ref<custom_banner_timer> banner_script;  // the house banner Hide_Banner closes
     // The level was left with the home button; the main menu reads it to reopen on its main panel.
     static bool home_btn;
 

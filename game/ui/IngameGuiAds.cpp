@@ -3,11 +3,12 @@
 
 #include "engine/world/World.h"
 #include "game/ads/AdPlacement.h"
+#include "game/promo/custom_banner_timer.h"
 
 namespace game {
 
 void IngameGui::Show_Banner() { ad_placement::Show_Banner(world()); }
-void IngameGui::Hide_Banner() { ad_placement::Hide_Banner(world()); }
+void IngameGui::Hide_Banner() { ad_placement::Hide_Banner(entity(), banner_script); }
 void IngameGui::show_ad_without_date_checker(std::string key) { ad_placement::show_ad_without_date_checker(world(), key); }
 void IngameGui::show_ad_with_date_checker(std::string key) { ad_placement::show_ad_with_date_checker(world(), key); }
 

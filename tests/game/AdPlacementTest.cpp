@@ -13,6 +13,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/ads/AdPlacement.h"
 #include "game/ads/Advertisements.h"
+#include "game/ads/BannerHandlerScript.h"
 #include "game/ads/can_enable.h"
 #include "game/ads/read_date.h"
 #include "game/ads/reward_video_interface.h"
@@ -20,6 +21,7 @@
 #include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
 #include "game/promo/Custom_Interstitial.h"
+#include "game/promo/custom_banner_timer.h"
 #include "game/ui/IngameGui.h"
 
 namespace {
@@ -145,6 +147,68 @@ TEST_F(AdFacadeTest, NetworkSpecificRequestsByLevelAndReadiness) {
     const std::size_t before = ads.records().size();
     game::ad_placement::show_ad_network_specific(world(), "nobody", 5);
     EXPECT_EQ(ads.records().size(), before) << "an unknown key shows nothing";
+}
+
+// ---- the house banner beside the network banner ----
+
+struct HouseBannerCase {
+    bool networkBanner, hideOnThisPanel, online;
+    bool houseShown;
+};
+
+class HouseBannerTest : public AdFacadeTest, public testing::WithParamInterface<HouseBannerCase> {
+protected:
+    // A panel with the handler, closed, beside the house banner (named by the tag, not by the field).
+    void loadPanel(const std::string& handlerFields, const std::string& house = kHouse) {
+        loadScene("menu", R"({"entities": [)" + house + R"(,
+          {"name": "Panel", "active": false, "components": [{"type": "BannerHandlerScript", "fields": {)" + handlerFields + "}}]}]}");
+    }
+    static inline const std::string kHouse = R"({"name": "House", "components": [{"type": "custom_banner_timer",
+        "fields": {"banner_obj": "House/Strip"}}], "children": [{"name": "Strip", "active": false}]})";
+};
+
+TEST_P(HouseBannerTest, APanelRotatesTheHouseBannerOnlyWhereNoNetworkBannerIsUp) {
+    const HouseBannerCase& c = GetParam();
+    Advertisements& ads = facade(network("admob"), true);
+    if (c.networkBanner) ads.showBanner();
+    loadPanel(std::string(R"("hideOnThisPanel": )") + (c.hideOnThisPanel ? "true" : "false"));
+    engine::setReachabilityOverride(c.online ? NetworkReachability::ReachableViaLocalArea : NetworkReachability::NotReachable);
+    world().findComponent<game::BannerHandlerScript>(true)->entity().setActive(true);
+    EXPECT_EQ(world().find("House/Strip") != nullptr, c.houseShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, HouseBannerTest,
+                         testing::Values(HouseBannerCase{false, false, true, true}, HouseBannerCase{true, false, true, false},
+                                         HouseBannerCase{false, true, true, false}, HouseBannerCase{false, false, false, false}));
+
+TEST_F(HouseBannerTest, MissingHouseBannersAreLoggedAndTheNetworkBannerStillHides) {
+    Advertisements& ads = facade(network("admob"));
+    loadPanel("", R"({"name": "Tagged", "tag": "custom_banner_timer"})");
+    engine::LogCapture log;
+    world().findComponent<game::BannerHandlerScript>(true)->entity().setActive(true);
+    EXPECT_TRUE(log.contains("Banner Script has not been assigned to Panel, trying to get it from tag"));
+    EXPECT_TRUE(log.contains("Tagged has no custom_banner_timer component"));
+
+    loadScene("bare", R"({"entities": [{"name": "Owner"}]})");
+    ads.showBanner();
+    engine::Ref<game::custom_banner_timer> none;
+    game::ad_placement::Hide_Banner(*world().find("Owner"), none);
+    EXPECT_TRUE(log.contains("No entity is tagged custom_banner_timer for Owner"));
+    EXPECT_FALSE(ads.bannerOnScreen());
+}
+
+TEST_F(HouseBannerTest, HideBannerClosesTheHouseBannerFoundByItsTagAndRemembersIt) {
+    Advertisements& ads = facade(network("admob"));
+    loadPanel("");
+    world().findComponent<game::custom_banner_timer>()->on_btn_banner();
+    step();
+    ASSERT_TRUE(world().find("House/Strip")) << "the house banner rotates";
+    ads.showBanner();
+    engine::Ref<game::custom_banner_timer> remembered;
+    game::ad_placement::Hide_Banner(*world().find("House"), remembered);
+    EXPECT_FALSE(world().find("House/Strip"));
+    EXPECT_FALSE(ads.bannerOnScreen());
+    EXPECT_EQ(remembered.get(), world().findComponent<game::custom_banner_timer>());
 }
 
 // ---- the release and country gates ----
