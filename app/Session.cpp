@@ -10,10 +10,11 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Text.h"
+#include "engine/services/AdNetworks.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
-#include "game/meta/game_data.h"
 #include "game/ads/Advertisements.h"
+#include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
 #include "game/registry.h"
 
@@ -98,6 +99,7 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     }
     // Before the first scene, so a run that starts in a level gets its copies too.
     s.commandLineSpawns = spawnInEachLevel(*s.world, o.spawns, o.noWaves);
+    if (o.noAds) engine::AdNetworks::of(*s.world).switchOff();
 
     std::string scene = o.scene;
     if (scene.empty()) {

@@ -408,7 +408,7 @@ TEST_F(WindowTest, MidFightTheHudShowsTheClockTheConsumablesAndTheBars) {
 // the switch's note is struck through in red.
 TEST_F(WindowTest, ThePausePanelsMusicSwitchShowsWhetherTheMusicIsMuted) {
     const std::string paused = "0 click start_btn\n90 click pause_btn\n";
-    const std::string options = "--scene 1 --frames 130 --seed 3 --input ";
+    const std::string options = "--scene 1 --frames 130 --seed 3 --no-ads --input ";  // the panel, not the pause's ad
     const engine::Texture on = windowShot(options + file("pause.txt", paused));
     ASSERT_EQ(on.width, 1280);
     EXPECT_TRUE(orange(at(on, 750, 700))) << "the RESUME button";
@@ -429,7 +429,7 @@ TEST_F(WindowTest, AMissingSpriteIsLoggedOnceAndDrawsThePlainColour) {
     std::filesystem::copy(VEXTRAL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::filesystem::remove(content / "sprites/music_on.png");
     const engine::Texture shot =
-        windowShot("--scene 1 --frames 130 --seed 3 --content " + content.string() + " --report " + (dir_ / "report.json").string() +
+        windowShot("--scene 1 --frames 130 --seed 3 --no-ads --content " + content.string() + " --report " + (dir_ / "report.json").string() +
                    " --input " + file("pause.txt", "0 click start_btn\n90 click pause_btn\n"));
     ASSERT_EQ(shot.width, 1280);
     EXPECT_TRUE(bright(at(shot, 1015, 270))) << "the music switch's plain white";
@@ -443,7 +443,7 @@ TEST_F(WindowTest, AMissingSpriteIsLoggedOnceAndDrawsThePlainColour) {
 // The bot clears level 1 and quits two seconds later, well before the limit: the last frame shows the
 // success panel. The window steps the bot's run as headless does, so both end alike.
 TEST_F(WindowTest, TheSuccessPanelShowsWhenTheBotHasClearedTheLevel) {
-    const std::string run = "--scene 1 --bot --seed 1 --seconds 40 --report ";
+    const std::string run = "--scene 1 --bot --seed 1 --seconds 40 --no-ads --report ";  // the panel, not the end's ad
     const engine::Texture shot = windowShot(run + (dir_ / "window.json").string());
     ASSERT_EQ(shot.width, 1280);
     const nlohmann::json inWindow = report("window.json");

@@ -7,7 +7,10 @@
 #include "GameWorld.h"
 #include "engine/net/Reachability.h"
 #include "engine/services/AdNetworks.h"
+#include "engine/services/Platform.h"
+#include "engine/time/Calendar.h"
 #include "game/ads/Advertisements.h"
+#include "game/ads/read_date.h"
 #include "game/meta/game_data.h"
 #include "game/ui/IngameGui.h"
 
@@ -67,6 +70,19 @@ TEST_F(AdLevelTest, PlacementThroughAWholeLevel) {
         EXPECT_FALSE(engine::AdNetworks::of(world()).showing()) << m.name;
     }
     EXPECT_TRUE(engine::AdNetworks::of(world()).bannerOnScreen()) << "the result panel keeps its banner";
+}
+
+// The preloading scene's gate: a development build moves its date into the past and opens it at launch;
+// a release build leaves it to the calendar.
+TEST_F(AdLevelTest, ADevelopmentBuildOpensTheReleaseGateAtLaunch) {
+    engine::calendar::setTodayOverride(engine::CalendarDate{2012, 3, 1});
+    for (const bool development : {false, true}) {
+        engine::platform::set({engine::PlatformKind::Desktop, development});
+        game::read_date::dev_release = false;
+        load("preloading");
+        EXPECT_EQ(game::read_date::dev_release, development) << (development ? "development" : "release");
+    }
+    engine::calendar::setTodayOverride(std::nullopt);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/services/AdNetworks.h"
 #include "game/core/GameSettings.h"
+#include "game/promo/PromoSettings.h"
 #include "game/registry.h"
 
 namespace {
@@ -118,6 +119,7 @@ protected:
         if (kind == "assets") {
             if (name == engine::InputBindings::assetName) return engine::InputBindings::load(resources) != nullptr;
             if (name == "AdSettings") return resources.asset<engine::AdSettings>(name) != nullptr;
+            if (name == game::PromoSettings::assetName) return resources.asset<game::PromoSettings>(name) != nullptr;
             return resources.asset<game::GameSettings>(name) != nullptr;
         }
         try {
