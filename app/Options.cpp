@@ -69,6 +69,7 @@ const OptionSpec optionTable[] = {
     {"--dev", nullptr, [](Options& o, auto&, auto&, auto&) { return o.dev = true; }},
     {"--bot", nullptr, [](Options& o, auto&, auto&, auto&) { return o.bot = true; }},
     {"--no-waves", nullptr, [](Options& o, auto&, auto&, auto&) { return o.noWaves = true; }},
+    {"--no-ads", nullptr, [](Options& o, auto&, auto&, auto&) { return o.noAds = true; }},
     {"--fullscreen", nullptr, [](Options& o, auto&, auto&, auto&) { return o.fullscreen = true; }},
     {"--scene", "a scene name", [](Options& o, auto&, const std::string& v, auto&) { o.scene = v; return true; }},
     {"--data-dir", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.dataDir = v; return true; }},
@@ -158,7 +159,7 @@ std::string usage() {
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--content DIR]\n"
            "               [--input FILE] [--bot] [--report FILE|-] [--trace FILE|-]\n"
            "               [--platform KIND] [--dev] [--screenshot FILE] [--fullscreen]\n"
-           "               [--width W] [--height H] [--level N] [--no-waves]\n"
+           "               [--width W] [--height H] [--level N] [--no-waves] [--no-ads]\n"
            "               [--spawn TEMPLATE[@X[,Z]]]...\n"
            "Options take their value as --name VALUE or --name=VALUE; -- ends the options.\n"
            "\n"
@@ -190,6 +191,7 @@ std::string usage() {
            "                     may be given more than once\n"
            "  --no-waves         levels play without their own waves: only what --spawn\n"
            "                     puts there fights (practice, tests)\n"
+           "  --no-ads           no ad network has an ad (pictures of the game's own panels)\n"
            "  --platform KIND    play by the rules of desktop (default), android or ios\n"
            "  --dev              a development build\n"
            "  --screenshot FILE  save the window's last frame as a PNG (not --headless)\n"

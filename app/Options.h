@@ -38,6 +38,7 @@ struct Options {
     bool dev = false;
     std::vector<SpawnRequest> spawns;
     bool noWaves = false;  // levels play without their own waves
+    bool noAds = false;    // no ad network has an ad
 };
 
 // Nothing, with `error` set to a one-line message, for unknown options, bad values or options that

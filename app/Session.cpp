@@ -10,8 +10,10 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Text.h"
+#include "engine/services/AdNetworks.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
+#include "game/ads/Advertisements.h"
 #include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
 #include "game/registry.h"
@@ -97,6 +99,7 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     }
     // Before the first scene, so a run that starts in a level gets its copies too.
     s.commandLineSpawns = spawnInEachLevel(*s.world, o.spawns, o.noWaves);
+    if (o.noAds) engine::AdNetworks::of(*s.world).switchOff();
 
     std::string scene = o.scene;
     if (scene.empty()) {
@@ -109,9 +112,12 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
     // The preloading scene writes the first-run values; a run that starts elsewhere gets them first, so no
     // level plays on absent settings (effects at volume 0, no coins).
     const auto& build = s.resources->buildList();
-    if (build.empty() || scene != build.front())
+    if (build.empty() || scene != build.front()) {
         game::preloadingscene::writeFirstRunDefaults(
             *s.prefs, game::preloadingscene::defaultCoinsFor(o.dev, /*doNotIncreaseCoins=*/false), false);
+        // The preloading scene also starts the ad networks; a level played directly has them as well.
+        game::Advertisements::Instance(*s.world).initialise();
+    }
     // The level is the run's choice only: game_data keeps it in memory and no preference is written.
     if (o.level) game::game_data::Instance(*s.world).level_no = *o.level;
     if (!s.world->scenes().loadNow(scene)) {

@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/animation/BehaviourRegistry.h"
 #include "engine/data/Reflect.h"
+#include "game/ads/AdTypes.h"
 #include "game/audio/AudioPause.h"
 #include "game/audio/AudioPlayer.h"
 #include "game/audio/GameManager1.h"
@@ -230,6 +231,7 @@ void registerGameTypes() {
 
     registerDecorUiTypes();
     registerDecorFxTypes();
+    registerAdTypes();
     registerPromoTypes();
 }
 

@@ -11,7 +11,9 @@
 #include "engine/data/JsonText.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
+#include "engine/services/AdNetworks.h"
 #include "engine/ui/Panel.h"
+#include "game/ads/Advertisements.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
 #include "game/enemies/EnemyAI.h"
@@ -92,6 +94,18 @@ void addLevel(engine::World& world, nlohmann::json& report) {
                               : nlohmann::json(nullptr);
 }
 
+// Every ad the game asked for and what came of it, and the one on screen now (null when none).
+void addAds(engine::World& world, nlohmann::json& report) {
+    nlohmann::json ads = nlohmann::json::array();
+    if (const auto* facade = world.findComponent<game::Advertisements>(true))
+        for (const auto& r : facade->records()) ads.push_back({{"kind", r.kind}, {"network", r.network}, {"result", r.result}});
+    report["ads"] = ads;
+    const auto& showing = engine::AdNetworks::of(world).showing();
+    report["adShowing"] = showing ? nlohmann::json{{"network", showing->network},
+                                                   {"kind", showing->kind == engine::AdKind::Rewarded ? "rewarded" : "interstitial"}}
+                                  : nlohmann::json(nullptr);
+}
+
 }  // namespace
 
 nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
@@ -113,6 +127,7 @@ nlohmann::json buildReport(engine::World& world, unsigned long long frames) {
     for (engine::Entity* enemy : world.findAllWithTag(engine::Name("Enemy"))) enemies.push_back(enemyOf(*enemy));
     report["enemies"] = enemies;
     addLevel(world, report);
+    addAds(world, report);
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& [key, value] : world.prefs().entries()) std::visit([&](const auto& v) { prefs[key] = v; }, value);
     report["prefs"] = prefs;

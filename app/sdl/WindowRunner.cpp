@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/LoadFailureScreen.h"
+#include "app/sdl/AdOverlay.h"
 #include "app/Session.h"
 #include "app/StopSignals.h"
 #include "app/headless/Report.h"
@@ -159,6 +160,7 @@ extern "C" int vextral_run_window(const Options& o) {
     std::uint64_t frames = 0;
     double frameSeconds = 0;
     FramePacer pacer;
+    AdOverlay adOverlay;
     Uint64 last = SDL_GetPerformanceCounter();
     const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     while (!stopRequested() && handleEvents(w, devices, world, fullscreen)) {
@@ -174,6 +176,7 @@ extern "C" int vextral_run_window(const Options& o) {
             showLoadFailure(world);
             failureShown = true;
         }
+        adOverlay.update(world);
         world.runFrame(dt, [&] { renderer->draw(world, px.x, px.y); });
         session->prefs->flushPending();
         SDL_GL_SwapWindow(w.window);
@@ -192,6 +195,7 @@ extern "C" int vextral_run_window(const Options& o) {
         // shows the world it ends in: drawn once more, not stepped.
         const SDL_Point px = w.drawable();
         engine::RenderSystem::of(world).setScreenSize(px.x, px.y);
+        adOverlay.update(world);
         renderer->draw(world, px.x, px.y);
         if (!saveScreenshot(o.screenshot, px.x, px.y)) {
             std::fprintf(stderr, "vextral: the screenshot was not saved to %s\n", o.screenshot.c_str());

@@ -58,7 +58,7 @@ AdNetworks::Network* AdNetworks::network(std::string_view key) {
 }
 
 bool AdNetworks::ready(const Network& n, AdKind kind) const {
-    if (!n.initialised || showing_) return false;
+    if (!n.initialised || showing_ || switchedOff_) return false;
     switch (kind) {
         case AdKind::Interstitial: return n.settings.interstitialReady && now() >= n.interstitialReadyAt;
         case AdKind::Rewarded: return n.settings.rewardedReady && now() >= n.rewardedReadyAt;

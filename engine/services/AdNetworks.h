@@ -76,6 +76,8 @@ public:
     void initialise(const AdSettings& settings);
     bool initialised() const { return initialised_; }
     void setConsent(bool accepted);
+    // A run without ads (pictures of the game's own panels): no network has one, whatever the settings say.
+    void switchOff() { switchedOff_ = true; }
 
     const std::vector<Network>& networks() const { return networks_; }
     // nullptr for an unknown key.
@@ -115,6 +117,7 @@ private:
     AdSettings settings_;
     bool initialised_ = false;
     bool consent_ = false;
+    bool switchedOff_ = false;
     std::string banner_;
     std::optional<Showing> showing_;
     std::function<void()> interstitialClosed_;

@@ -10,6 +10,7 @@
 #include "game/enemies/GameManager.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
+#include "game/promo/custom_banner_timer.h"
 #include "game/promo/Get_Data_From_Server.h"
 
 namespace game {
@@ -22,7 +23,12 @@ void game_starter::reflect(engine::TypeBuilder<game_starter>& t) {
         .field("vocals_sound", &game_starter::vocals_sound)
         .field("camera_obj", &game_starter::camera_obj)
         .field("info", &game_starter::info)
-        .method("start_the_game", &game_starter::start_the_game);
+        .field("banner_script", &game_starter::banner_script)
+        .method("start_the_game", &game_starter::start_the_game)
+        .method("Show_Banner", &game_starter::Show_Banner)
+        .method("Hide_Banner", &game_starter::Hide_Banner)
+        .method("show_ad_without_date_checker", &game_starter::show_ad_without_date_checker)
+        .method("show_ad_with_date_checker", &game_starter::show_ad_with_date_checker);
 }
 
 int game_starter::environmentIndex(int n, int count) {
@@ -81,12 +87,13 @@ void game_starter::holdAfterSceneLoad(const engine::SceneInfo&) {
 void game_starter::onDestroy() { world().scenes().sceneLoaded.remove(this, &game_starter::holdAfterSceneLoad); }
 
 void game_starter::onStart() {
-    // TODO(Advertisements): show the banner, and an interstitial on every level but the first.
+    Show_Banner();
+    if (game_data::Instance(world()).level_no != 1) show_ad_without_date_checker("");
     if (camera_obj) camera_obj->setActive(true);
 }
 
 void game_starter::start_the_game() {
-    // TODO(Advertisements): hide the banner, on every press.
+    Hide_Banner();
     if (once_called) return;
     once_called = true;
     if (level_start_panel) level_start_panel->setActive(false);

@@ -7,6 +7,8 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/services/Platform.h"
 #include "engine/world/SceneManager.h"
+#include "game/ads/Advertisements.h"
+#include "game/ads/read_date.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/show_values.h"
 
@@ -34,10 +36,15 @@ void preloadingscene::reflect(engine::TypeBuilder<preloadingscene>& t) {
 }
 
 void preloadingscene::onCreate() {
-    // TODO(read_date): move the release-date gate on `date_checker` into the past in development builds.
     const bool development = engine::platform::facts().developmentBuild;
     default_coins = defaultCoinsFor(development, doNotIncreaseCoins);
     can_ignour_country = development;
+    // A development build tries the gated ads and elements at once: its gate's date is long past.
+    read_date* gate = date_checker ? date_checker->getComponent<read_date>() : nullptr;
+    if (development && gate && !doNotAlterDateChecker) {
+        gate->expected_year = 2010;
+        gate->Check_For_Release();
+    }
 }
 
 int preloadingscene::defaultCoinsFor(bool developmentBuild, bool doNotIncreaseCoins) {
@@ -50,7 +57,7 @@ void preloadingscene::onStart() {
     firstRunStep();
     asyncOperation = world().scenes().loadAsync(menuScene);
     asyncOperation->allowSceneActivation = false;
-    if (world().prefs().hasKey(keys::user_consent)) {
+    if (Advertisements::Instance(world()).consentWasSet()) {
         if (dialog) dialog->setActive(false);
         openLoading();
     } else if (dialog) {
@@ -63,15 +70,13 @@ void preloadingscene::onStart() {
 }
 
 void preloadingscene::yes_consent(bool accepted) {
-    // TODO(Advertisements): the facade records the answer and passes it to every ad network; until it
-    // exists the answer is stored here, under the key the facade reads.
-    world().prefs().setInt(keys::user_consent, accepted ? 1 : 2);
+    Advertisements::Instance(world()).setConsent(accepted);
     if (dialog) dialog->setActive(false);
     openLoading();
 }
 
 void preloadingscene::openLoading() {
-    // TODO(Advertisements): initialise the ads facade here, once consent is known.
+    Advertisements::Instance(world()).initialise();
     if (loading_panel)
         loading_panel->setActive(true);
     else

@@ -7,6 +7,7 @@
 #include "engine/net/Reachability.h"
 #include "engine/object/Entity.h"
 #include "engine/ui/Widgets.h"
+#include "game/ads/Advertisements.h"
 #include "game/promo/FeedText.h"
 #include "game/promo/Get_Data_From_Server.h"
 #include "game/promo/PromoSettings.h"
@@ -38,11 +39,11 @@ void Custom_Interstitial::onStart() {
 
 void Custom_Interstitial::onActivate() {
     if (Get_Data_From_Server* feed = Get_Data_From_Server::find(world())) server_obj = feed;
-    // TODO(Advertisements): subscribe Show_Custom_Interstitial to Advertisements::On_Show_Custom_Interstitial.
+    Advertisements::On_Show_Custom_Interstitial.add(this, &Custom_Interstitial::Show_Custom_Interstitial);
 }
 
 void Custom_Interstitial::onDeactivate() {
-    // TODO(Advertisements): unsubscribe Show_Custom_Interstitial from Advertisements::On_Show_Custom_Interstitial.
+    Advertisements::On_Show_Custom_Interstitial.remove(this, &Custom_Interstitial::Show_Custom_Interstitial);
 }
 
 bool Custom_Interstitial::showing() const { return inst_bg && inst_bg->entity().activeSelf(); }

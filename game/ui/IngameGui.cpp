@@ -19,6 +19,7 @@
 #include "game/meta/MenuClick.h"
 #include "game/meta/game_data.h"
 #include "game/player/PlayerCombat.h"
+#include "game/promo/custom_banner_timer.h"
 #include "game/ui/HudNames.h"
 #include "game/ui/LevelResult.h"
 #include "game/ui/store_item_controller.h"
@@ -44,6 +45,7 @@ void IngameGui::reflect(engine::TypeBuilder<IngameGui>& t) {
         .field("SwapController", &IngameGui::SwapController)
         .field("pause_panel", &IngameGui::pause_panel)
         .field("help_panel", &IngameGui::help_panel)
+        .field("banner_script", &IngameGui::banner_script)
         .field("store_panel", &IngameGui::store_panel)
         .field("loading_panel", &IngameGui::loading_panel)
         .field("vocals_sound", &IngameGui::vocals_sound)
@@ -76,6 +78,10 @@ void IngameGui::reflect(engine::TypeBuilder<IngameGui>& t) {
         .method("intant_power_btn_pressed", &IngameGui::intant_power_btn_pressed)
         .method("back_of_store_ingame", &IngameGui::back_of_store_ingame)
         .method("game_pause", &IngameGui::game_pause)
+        .method("Show_Banner", &IngameGui::Show_Banner)
+        .method("Hide_Banner", &IngameGui::Hide_Banner)
+        .method("show_ad_without_date_checker", &IngameGui::show_ad_without_date_checker)
+        .method("show_ad_with_date_checker", &IngameGui::show_ad_with_date_checker)
         .method("resume_pressed", &IngameGui::resume_pressed)
         .method("open_help_panel", &IngameGui::open_help_panel)
         .method("resume_help", &IngameGui::resume_help)

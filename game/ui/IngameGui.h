@@ -25,6 +25,7 @@ namespace game {
 
 class GameManager;
 class store_item_controller;
+class custom_banner_timer;
 
 class IngameGui : public engine::Component {
 public:
@@ -55,6 +56,7 @@ public:
     bool isMusicMute = false, isSoundMute = false;
     engine::Ref<store_item_controller> store_controller;
     engine::Ref<engine::Entity> ads_obj;
+    engine::Ref<custom_banner_timer> banner_script;  // the house banner Hide_Banner closes
     // The level was left with the home button; the main menu reads it to reopen on its main panel.
     static bool home_btn;
 
@@ -75,6 +77,12 @@ public:
     void back_of_store_ingame();
     // The two counts as the consumables controller last pushed them.
     void show_counts(int power, int medic);
+
+    // The ad requests scene controls may make (the shared rules of game/ads/AdPlacement.h; IngameGuiAds.cpp).
+    void Show_Banner();
+    void Hide_Banner();
+    void show_ad_without_date_checker(std::string key);
+    void show_ad_with_date_checker(std::string key);
 
     // Pause, help, audio and the ways out (IngameGuiPanels.cpp).
     void game_pause();

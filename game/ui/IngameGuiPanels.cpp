@@ -20,14 +20,15 @@ namespace game {
 // ---- pause and help ----
 
 void IngameGui::game_pause() {
-    // TODO(Advertisements): show the banner and an interstitial.
+    Show_Banner();
+    show_ad_without_date_checker("");
     setVocals(false);
     GameTimeScale::set(world(), 0);
     showPanel(pause_panel, true);
 }
 
 void IngameGui::resume_pressed() {
-    // TODO(Advertisements): hide the banner.
+    Hide_Banner();
     setVocals(true);
     GameTimeScale::set(world(), 1);
     showPanel(pause_panel, false);

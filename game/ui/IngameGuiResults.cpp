@@ -67,7 +67,8 @@ void IngameGui::game_ended(bool won) {
         showEnd(level_fail_panel);
     }
     show_values::showAll(w);
-    // TODO(Advertisements): show the banner and an interstitial.
+    Show_Banner();
+    show_ad_without_date_checker("");
     const Result r = *result();
     engine::trace::event("result", {{"won", r.won}, {"coins", std::int64_t{r.coins}}, {"time", double{r.time}},
                                     {"kills", std::int64_t{r.kills}}});
@@ -95,7 +96,7 @@ void IngameGui::writeResultTexts(engine::Text* coins, engine::Text* time, engine
 
 // ---- rewards ----
 
-// TODO(Advertisements): the success panel's rewarded video calls this once it has been watched.
+// The success panel's reward button (reward_video_interface) calls this once its video has been watched.
 void IngameGui::reward_video_add_coins() {
     // The video doubles the level's coins once: a second completion (or a replayed callback) pays nothing.
     if (!resultShown_ || !game_status || videoRewarded_) return;

@@ -87,7 +87,8 @@ TEST_F(LevelRunTest, AFreshDataFolderHoldsTheFirstRunValuesAndASecondRunChangesN
                            {"fake_loading_time_factor", 6.0}, {"total_coins", 10},     {"level_end_total_fps", 30.0},
                            {"sen_value", 0.5},              {"air_strike_count", 2}, {"medic_pack_count", 2},
                            {"rocket_count", 15},            {"rate_us_pressed", 0},  {"yes_no_rate_us", -1},
-                           {"levels_unlocked", 1},          {"music_value", 1.0},    {"sound_value", 1.0}};
+                           {"levels_unlocked", 1},          {"music_value", 1.0},    {"sound_value", 1.0},
+                           {"dev_rel", 1}};  // the release gate's date is long past, so it opened for good
     EXPECT_EQ(first["prefs"], expected);
     const json second = run("--scene preloading --frames 5");
     EXPECT_EQ(second["prefs"], expected);

@@ -408,7 +408,7 @@ TEST_F(WindowTest, MidFightTheHudShowsTheClockTheConsumablesAndTheBars) {
 // the switch's note is struck through in red.
 TEST_F(WindowTest, ThePausePanelsMusicSwitchShowsWhetherTheMusicIsMuted) {
     const std::string paused = "0 click start_btn\n90 click pause_btn\n";
-    const std::string options = "--scene 1 --frames 130 --seed 3 --input ";
+    const std::string options = "--scene 1 --frames 130 --seed 3 --no-ads --input ";  // the panel, not the pause's ad
     const engine::Texture on = windowShot(options + file("pause.txt", paused));
     ASSERT_EQ(on.width, 1280);
     EXPECT_TRUE(orange(at(on, 750, 700))) << "the RESUME button";
@@ -429,7 +429,7 @@ TEST_F(WindowTest, AMissingSpriteIsLoggedOnceAndDrawsThePlainColour) {
     std::filesystem::copy(VEXTRAL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::filesystem::remove(content / "sprites/music_on.png");
     const engine::Texture shot =
-        windowShot("--scene 1 --frames 130 --seed 3 --content " + content.string() + " --report " + (dir_ / "report.json").string() +
+        windowShot("--scene 1 --frames 130 --seed 3 --no-ads --content " + content.string() + " --report " + (dir_ / "report.json").string() +
                    " --input " + file("pause.txt", "0 click start_btn\n90 click pause_btn\n"));
     ASSERT_EQ(shot.width, 1280);
     EXPECT_TRUE(bright(at(shot, 1015, 270))) << "the music switch's plain white";
@@ -443,7 +443,7 @@ TEST_F(WindowTest, AMissingSpriteIsLoggedOnceAndDrawsThePlainColour) {
 // The bot clears level 1 and quits two seconds later, well before the limit: the last frame shows the
 // success panel. The window steps the bot's run as headless does, so both end alike.
 TEST_F(WindowTest, TheSuccessPanelShowsWhenTheBotHasClearedTheLevel) {
-    const std::string run = "--scene 1 --bot --seed 1 --seconds 40 --report ";
+    const std::string run = "--scene 1 --bot --seed 1 --seconds 40 --no-ads --report ";  // the panel, not the end's ad
     const engine::Texture shot = windowShot(run + (dir_ / "window.json").string());
     ASSERT_EQ(shot.width, 1280);
     const nlohmann::json inWindow = report("window.json");
@@ -675,3 +675,23 @@ TEST_F(DecorShots, APickedUpItemPlaysItsSparkleSheetCellByCell) {
 }
 
 }  // namespace
+
+// A simulated interstitial: level 2 opens with one over its start panel, drawn full screen and marked as
+// a simulation, with its close control at the top right.
+TEST_F(WindowTest, ASimulatedInterstitialCoversTheStartPanelOfLevelTwo) {
+    const engine::Texture shot = screenshot("", 60, "--level 2");
+    ASSERT_EQ(shot.width, 1280);
+    keepPicture("ad-interstitial.png");
+    const auto backdrop = at(shot, 300, 800);
+    EXPECT_LT(backdrop[0], 40);
+    EXPECT_GT(backdrop[2], backdrop[0] + 15) << "the ad's dark blue backdrop over the level";
+    const auto yellow = [](std::array<int, 3> c) { return c[0] > 200 && c[1] > 150 && c[2] < 80; };
+    EXPECT_GT(pixelsIn(shot, 560, 650, 1360, 750, yellow), 100) << "the SIMULATED AD title";
+    const auto red = [](std::array<int, 3> c) { return c[0] > 150 && c[1] < 70 && c[2] < 70; };
+    EXPECT_GT(pixelsIn(shot, 1580, 940, 1860, 1030, red), 500) << "the close control";
+    EXPECT_FALSE(orange(at(shot, 960, 400))) << "the start button is under the ad";
+    // Without the interstitial (level 1) the start panel shows and only the banner strip is at the bottom.
+    const engine::Texture levelOne = screenshot("", 60, "--level 1");
+    EXPECT_TRUE(orange(at(levelOne, 960, 400)));
+    EXPECT_GT(pixelsIn(levelOne, 700, 30, 1220, 90, yellow), 50) << "the banner's label";
+}

@@ -20,6 +20,7 @@
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Material.h"
+#include "engine/services/AdNetworks.h"
 #include "game/core/GameSettings.h"
 #include "game/promo/PromoSettings.h"
 #include "game/registry.h"
@@ -119,6 +120,7 @@ protected:
         if (kind == "assets" && file.parent_path().filename() == "materials") return resources.asset<engine::Material>(name) != nullptr;
         if (kind == "assets") {
             if (name == engine::InputBindings::assetName) return engine::InputBindings::load(resources) != nullptr;
+            if (name == "AdSettings") return resources.asset<engine::AdSettings>(name) != nullptr;
             if (name == game::PromoSettings::assetName) return resources.asset<game::PromoSettings>(name) != nullptr;
             return resources.asset<game::GameSettings>(name) != nullptr;
         }
