@@ -79,6 +79,7 @@
 #include "game/meta/show_values.h"
 #include "game/meta/store_selection.h"
 #include "game/player/HealthPickup.h"
+#include "game/promo/Get_Data_From_Server.h"
 #include "game/player/PlayerCombat.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/Weapon.h"
@@ -224,6 +225,8 @@ void registerGameTypes() {
     registerComponent<Sounds_Manager_NEW>("Sounds_Manager_NEW");
     registerComponent<ParticleSound>("ParticleSound");
     registerComponent<PlaySFXOnStart>("PlaySFXOnStart");
+
+    registerPromoTypes();
 }
 
 }  // namespace game
