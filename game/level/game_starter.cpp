@@ -10,6 +10,7 @@
 #include "game/enemies/GameManager.h"
 #include "game/meta/SavedKeys.h"
 #include "game/meta/game_data.h"
+#include "game/promo/Get_Data_From_Server.h"
 
 namespace game {
 
@@ -62,7 +63,8 @@ void game_starter::onCreate() {
     w.spawn("InputManager", {}, engine::Quat::identity());
     ads_obj = w.findWithTag(tags::ads_obj);
     GameManager::level_start_count += 1;
-    // TODO(Get_Data_From_Server): on even counts ask the promotion feed on ads_obj to check for more images.
+    if (GameManager::level_start_count % 2 == 0 && ads_obj)
+        if (auto* feed = ads_obj->getComponent<Get_Data_From_Server>()) feed->check_more_inst_images();
 
     engine::PrefStore& prefs = w.prefs();
     if (keys::readOrCreate(prefs, keys::info, 0) == 0 && n == 1) {

@@ -15,6 +15,8 @@
 #include "game/meta/characer_selection_env.h"
 #include "game/meta/game_data.h"
 #include "game/meta/mission_sel_locking.h"
+#include "game/promo/StorePages.h"
+#include "game/promo/links.h"
 #include "game/ui/IngameGui.h"
 
 namespace game {
@@ -220,12 +222,12 @@ void main_menu_1::sound_clicked(engine::Ref<engine::Entity> button) {
 
 void main_menu_1::more_game_pressed() {
     click();
-    // TODO(Get_Data_From_Server): open the more-games link the promotion feed on ads_obj holds.
+    store_pages::open(links::more_games_link.empty() ? links::moreGamesPage(world()) : links::more_games_link);
 }
 
 void main_menu_1::privacy_link() {
     click();
-    // TODO(Get_Data_From_Server): open the privacy-policy link the promotion feed on ads_obj holds.
+    store_pages::open(links::privacyPage(world()));
 }
 
 void main_menu_1::rate_us_main_menu() {

@@ -62,18 +62,10 @@ private:
     LocalHttpServer server_;
 };
 
-// A seed whose first draw of the feed's start picks `number` among 1..8.
-std::uint64_t seedStartingAt(int number) {
-    for (std::uint64_t s = 0;; ++s) {
-        engine::Random::seed(s);
-        if (engine::Random::range(1, 9) == number) return s;
-    }
-}
-
 class PromoFeedTest : public testing_support::PromoTest {
 protected:
     Get_Data_From_Server& startFeed(int startNumber) {
-        engine::Random::seed(seedStartingAt(startNumber));
+        seedStartingAt(startNumber);
         loadScene("feed" + std::to_string(++scenes_), R"({"entities": [{"name": "Feed", "components": [{"type": "Get_Data_From_Server"}]}]})");
         step();
         return *Get_Data_From_Server::find(world());

@@ -8,6 +8,7 @@
 
 #include "GameWorld.h"
 #include "LocalHttpServer.h"
+#include "engine/core/Random.h"
 #include "engine/net/Links.h"
 #include "engine/net/Reachability.h"
 
@@ -39,7 +40,14 @@ protected:
         }
         return true;
     }
-    const std::vector<std::string>& opened() { return engine::links::recording()->opened; }
+    // Seeds the random generator so the feed's first draw picks interstitial `number` among 1..8.
+    static void seedStartingAt(int number) {
+        for (std::uint64_t s = 0;; ++s) {
+            engine::Random::seed(s);
+            if (engine::Random::range(1, 9) == number) return engine::Random::seed(s);
+        }
+    }
+    std::vector<std::string>& opened() { return engine::links::recording()->opened; }
 };
 
 }  // namespace testing_support
