@@ -20,6 +20,7 @@
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/core/GameSettings.h"
+#include "game/promo/PromoSettings.h"
 #include "game/registry.h"
 
 namespace {
@@ -114,9 +115,11 @@ protected:
         if (kind == "build.json") return !log.contains("build.json");  // the store reports it and goes on
         if (kind == "templates") return world.spawn(name) != nullptr;
         if (kind == "scenes") return world.scenes().loadNow(name);
-        if (kind == "assets")
-            return name == engine::InputBindings::assetName ? engine::InputBindings::load(resources) != nullptr
-                                                             : resources.asset<game::GameSettings>(name) != nullptr;
+        if (kind == "assets") {
+            if (name == engine::InputBindings::assetName) return engine::InputBindings::load(resources) != nullptr;
+            if (name == game::PromoSettings::assetName) return resources.asset<game::PromoSettings>(name) != nullptr;
+            return resources.asset<game::GameSettings>(name) != nullptr;
+        }
         try {
             std::string path;
             engine::AnimatorController::read(resources.controllerJson(name, path), path);

@@ -173,3 +173,23 @@ TEST_F(PromoHouseAdsTest, OfflineTheIconAdAndTheBannerHideThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+class PromoLevelContentTest : public testing_support::ContentTest {};
+
+TEST_F(PromoLevelContentTest, TheLevelCarriesAHiddenHouseInterstitialThatShowsItsCaptionOffTheFeed) {
+    engine::setReachabilityOverride(engine::NetworkReachability::ReachableViaLocalArea);
+    load("1");
+    step();
+    auto* house = world().findComponent<game::Custom_Interstitial>();
+    ASSERT_NE(house, nullptr);
+    EXPECT_FALSE(house->showing());
+    house->Show_Custom_Interstitial();
+    EXPECT_TRUE(house->showing());
+    click("close_btn");
+    EXPECT_FALSE(house->showing());
+    engine::setReachabilityOverride(std::nullopt);
+}
+
+}  // namespace
