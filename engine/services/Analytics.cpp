@@ -39,7 +39,7 @@ void traceEvent(const std::string& name, const std::map<std::string, AnalyticsVa
     if (!trace::isOpen()) return;
     std::vector<trace::Field> fields;
     fields.reserve(values.size() + 1);
-    fields.push_back({"event", std::string_view(name)});
+    fields.push_back({"name", std::string_view(name)});
     for (const auto& [key, value] : values) {
         const trace::Value v = std::visit(
             [](const auto& x) -> trace::Value {

@@ -23,7 +23,7 @@ protected:
 TEST_F(AndroidBridgeTest, AnAnalyticsEventIsTracedWithItsNameAndTypedValues) {
     engine::analytics::customEvent("vx_Level_Start", {{"level_number", 3}, {"boss", true}, {"mode", std::string("hard")}});
     EXPECT_EQ(trace_.of("analytics"),
-              (std::vector<std::string>{"analytics event='vx_Level_Start' boss=true level_number=3 mode='hard'"}));
+              (std::vector<std::string>{"analytics name='vx_Level_Start' boss=true level_number=3 mode='hard'"}));
     EXPECT_EQ(engine::analytics::recorded().size(), 1u);
 }
 
