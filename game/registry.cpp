@@ -60,6 +60,7 @@
 #include "game/level/slowMotionManager.h"
 #include "game/level/time_controller_for_freez.h"
 #include "game/meta/UIManager.h"
+#include "game/meta/analytics_types.h"
 #include "game/meta/Weapon_selection.h"
 #include "game/meta/characer_selection_env.h"
 #include "game/meta/character_selection.h"
@@ -214,6 +215,7 @@ void registerGameTypes() {
     registerComponent<header_panel>("header_panel");
     registerComponent<GameOverScrn>("GameOverScrn");
     registerComponent<timer_counter>("timer_counter");
+    registerAnalyticsTypes();
 
     // Audio.
     registerRecord<AudioItem>("AudioItem");

@@ -35,8 +35,12 @@ extern Sink* sink;
 void setSink(Sink* sink);
 inline bool isOpen() { return detail::sink != nullptr; }
 
+inline void event(std::string_view name, std::span<const Field> fields) {
+    if (detail::sink) detail::sink->write(name, fields);
+}
+
 inline void event(std::string_view name, std::initializer_list<Field> fields) {
-    if (detail::sink) detail::sink->write(name, std::span<const Field>(fields.begin(), fields.size()));
+    event(name, std::span<const Field>(fields.begin(), fields.size()));
 }
 
 }  // namespace engine::trace

@@ -2,12 +2,14 @@
 
 #include <ctime>
 #include <fstream>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resets.h"
+#include "engine/core/Trace.h"
 #include "engine/data/JsonText.h"
 
 namespace engine::analytics {
@@ -31,6 +33,28 @@ std::string utcNow() {
     return text;
 }
 
+// The trace carries each event as "analytics" with its name and its values, so a run's events can be
+// checked from outside as they happen.
+void traceEvent(const std::string& name, const std::map<std::string, AnalyticsValue>& values) {
+    if (!trace::isOpen()) return;
+    std::vector<trace::Field> fields;
+    fields.reserve(values.size() + 1);
+    fields.push_back({"name", std::string_view(name)});
+    for (const auto& [key, value] : values) {
+        const trace::Value v = std::visit(
+            [](const auto& x) -> trace::Value {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, int>) return std::int64_t{x};
+                else if constexpr (std::is_same_v<T, float>) return double{x};
+                else if constexpr (std::is_same_v<T, std::string>) return std::string_view(x);
+                else return x;
+            },
+            value);
+        fields.push_back({key, v});
+    }
+    trace::event("analytics", fields);
+}
+
 }  // namespace
 
 void customEvent(std::string name, std::map<std::string, AnalyticsValue> values) {
@@ -45,6 +69,7 @@ void customEvent(std::string name, std::map<std::string, AnalyticsValue> values)
             state.failureReported = true;
         }
     }
+    traceEvent(name, values);
     state.recorded.push_back({std::move(name), std::move(values)});
 }
 

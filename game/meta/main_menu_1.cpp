@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resets.h"
 #include "engine/data/Reflect.h"
+#include "engine/net/Links.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,7 @@
 #include "game/core/Names.h"
 #include "game/meta/MenuClick.h"
 #include "game/meta/SavedKeys.h"
+#include "game/meta/Share.h"
 #include "game/meta/characer_selection_env.h"
 #include "game/meta/game_data.h"
 #include "game/meta/mission_sel_locking.h"
@@ -230,12 +232,13 @@ void main_menu_1::privacy_link() {
 
 void main_menu_1::rate_us_main_menu() {
     menuClick(world());
-    // TODO(rate_us): "rate_us_pressed" <- 1 and the store's rating page opens.
+    // Only a link that opened counts as rated, so a failed one leaves the in-level prompt to ask again.
+    if (engine::links::open(links::rate_us_link)) world().prefs().setInt(keys::rate_us_pressed, 1);
 }
 
 void main_menu_1::simple_share() {
+    Share::inScene(world());
     menuClick(world());
-    // TODO(share): the system share sheet opens with the game's link.
 }
 
 void main_menu_1::exit() {

@@ -74,6 +74,9 @@ void IngameGui::reflect(engine::TypeBuilder<IngameGui>& t) {
         .field("double_coins_text", &IngameGui::double_coins_text)
         .field("share_us_panel", &IngameGui::share_us_panel)
         .field("share_added_coins", &IngameGui::share_added_coins)
+        .field("rate_us_panel", &IngameGui::rate_us_panel)
+        .field("want_to_rate", &IngameGui::want_to_rate)
+        .field("btns", &IngameGui::btns)
         .method("medic_presssed", &IngameGui::medic_presssed)
         .method("intant_power_btn_pressed", &IngameGui::intant_power_btn_pressed)
         .method("back_of_store_ingame", &IngameGui::back_of_store_ingame)
@@ -108,7 +111,17 @@ void IngameGui::reflect(engine::TypeBuilder<IngameGui>& t) {
         .method("reward_video_add_coins", &IngameGui::reward_video_add_coins)
         .method("ok_pressed_doubled", &IngameGui::ok_pressed_doubled)
         .method("share_add_coins", &IngameGui::share_add_coins)
-        .method("ok_pressed_share_added_coins", &IngameGui::ok_pressed_share_added_coins);
+        .method("ok_pressed_share_added_coins", &IngameGui::ok_pressed_share_added_coins)
+        .method("oprn_rate_check", &IngameGui::oprn_rate_check)
+        .method("yes_or_no", &IngameGui::yes_or_no)
+        .method("check_is_heyzap_avail", &IngameGui::check_is_heyzap_avail)
+        .method("rate_us_pressed", &IngameGui::rate_us_pressed)
+        .method("rate_us_clossed", &IngameGui::rate_us_clossed)
+        .method("simple_rate_us", &IngameGui::simple_rate_us)
+        .method("share_game", &IngameGui::share_game)
+        .method("simple_share", &IngameGui::simple_share)
+        .method("share_close_btn", &IngameGui::share_close_btn)
+        .method("open_more_Games1", &IngameGui::open_more_Games1);
 }
 
 // ---- start-up ----

@@ -7,6 +7,7 @@
 // and its rewards).
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Name.h"
@@ -70,6 +71,10 @@ public:
     engine::Ref<engine::Entity> doubled_panel;
     engine::Ref<engine::Text> double_coins_text;
     engine::Ref<engine::Entity> share_us_panel, share_added_coins;
+    // The rating prompt after a won level (IngameGuiRating.cpp): the question whether the player likes
+    // the game, the rating panel, and what is shown along with the rating or share panel.
+    engine::Ref<engine::Entity> rate_us_panel, want_to_rate;
+    std::vector<engine::Ref<engine::Entity>> btns;
 
     // Consumables.
     void medic_presssed();
@@ -122,6 +127,19 @@ public:
     void ok_pressed_doubled();
     void share_add_coins();
     void ok_pressed_share_added_coins();
+
+    // Rating and sharing (IngameGuiRating.cpp).
+    void oprn_rate_check();
+    // 0 (no) turns the rating buttons into more-games buttons, 1 (yes) offers the rating; others do nothing.
+    void yes_or_no(int answer);
+    void check_is_heyzap_avail();
+    void rate_us_pressed();
+    void rate_us_clossed();
+    void simple_rate_us();
+    void share_game();
+    void simple_share();
+    void share_close_btn();
+    void open_more_Games1();
 
     // The level's result once "game_ended" arrived: won, the coins it added to the balance, its time and
     // kills, and the result panel on screen (empty once it has been left).

@@ -6,6 +6,7 @@
 #include "engine/world/World.h"
 #include "game/enemies/GameManager.h"
 #include "game/meta/SavedKeys.h"
+#include "game/meta/level_analytics.h"
 #include "game/meta/game_data.h"
 #include "game/meta/show_values.h"
 #include "game/ui/IngameGui.h"
@@ -42,7 +43,9 @@ void IngameGui::game_ended(bool won) {
     engine::PrefStore::Batch saved;
     if (keys::readInt(prefs, keys::first_time) == 0) saved.setInt(keys::first_time, 1);
     if (won) {
-        // TODO(level_complete_analytics): report level_no to the one on level_success_panel, when it has one.
+        if (level_success_panel)
+            if (auto* analytics = level_success_panel->getComponent<level_complete_analytics>())
+                analytics->push_level_complete_data(level_no);
         const int unlocked = data.levels_unlocked();
         if (level_no >= unlocked) {
             if (unlocked == level_result::powerKillUnlockCount)
@@ -59,7 +62,7 @@ void IngameGui::game_ended(bool won) {
     if (won) {
         showEnd(level_success_panel);
         writeResultTexts(game_end_total_coins.get(), game_end_total_time.get(), game_end_enemies_killed.get(), level_coins);
-        // TODO(rate_us): the rating prompt check, when data.level_no > 2.
+        if (data.level_no > 2) oprn_rate_check();
     } else {
         // A lost level adds nothing: the panel shows the balance as it stands.
         writeResultTexts(level_failed_total_coins.get(), level_failed_total_time.get(), level_failed_enemies_killed.get(),
@@ -113,8 +116,7 @@ void IngameGui::reward_video_add_coins() {
 
 void IngameGui::ok_pressed_doubled() { showPanel(doubled_panel, false); }
 
-// TODO(share): the share action calls this after sharing (and itself writes "share_us_propmt", closes
-// share_us_panel and shows share_added_coins).
+// The share offer's share action (share_game) pays through this after sharing.
 void IngameGui::share_add_coins() {
     // One share reward a result, however often the share action reports back.
     if (!resultShown_ || shareRewarded_) return;
