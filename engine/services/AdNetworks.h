@@ -78,6 +78,7 @@ public:
     void setConsent(bool accepted);
     // A run without ads (pictures of the game's own panels): no network has one, whatever the settings say.
     void switchOff() { switchedOff_ = true; }
+    bool switchedOff() const { return switchedOff_; }
 
     const std::vector<Network>& networks() const { return networks_; }
     // nullptr for an unknown key.

@@ -55,7 +55,8 @@ bool Advertisements::consentWasSet() { return world().prefs().hasKey(keys::user_
 bool Advertisements::interstitialReady(std::string_view network) { return networks().interstitialReady(network); }
 
 void Advertisements::showCustomInterstitial() {
-    if (!online()) {
+    // A run without ads shows none of its own either.
+    if (!online() || networks().switchedOff()) {
         record("house interstitial", houseNetwork, "none");
         return;
     }

@@ -109,6 +109,12 @@ TEST_F(AdFacadeTest, WithNoNetworkReadyTheHouseInterstitialShowsOnlineAndNothing
     ads.showInterstitial();
     EXPECT_FALSE(world().find("House/Ad")) << "offline";
     EXPECT_EQ(last().result, "none");
+    // A run without ads (--no-ads) shows no house ad either, online or not.
+    engine::setReachabilityOverride(NetworkReachability::ReachableViaLocalArea);
+    engine::AdNetworks::of(world()).switchOff();
+    ads.showInterstitial();
+    EXPECT_FALSE(world().find("House/Ad")) << "switched off";
+    EXPECT_EQ(last().result, "none");
 }
 
 TEST_F(AdFacadeTest, ConsentIsStoredAndReachesNetworksInitialisedLater) {

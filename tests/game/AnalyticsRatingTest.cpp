@@ -71,7 +71,8 @@ protected:
     IngameGui& gui() { return *world().findComponent<IngameGui>(); }
     engine::PrefStore& prefs() { return world().prefs(); }
     engine::Entity& at(const std::string& path) {
-        engine::Entity* e = world().roots().back()->findChild(path.substr(path.find('/') + 1));
+        engine::Entity* root = world().find(path.substr(0, path.find('/')));
+        engine::Entity* e = root ? root->findChild(path.substr(path.find('/') + 1)) : nullptr;
         EXPECT_NE(e, nullptr) << path;
         return *e;
     }
