@@ -191,7 +191,7 @@ std::string usage() {
            "                     may be given more than once\n"
            "  --no-waves         levels play without their own waves: only what --spawn\n"
            "                     puts there fights (practice, tests)\n"
-           "  --no-ads           no ad shows, the house ones included (pictures of the game's own panels)\n"
+           "  --no-ads           no ad shows, not even a house ad (pictures of the panels)\n"
            "  --platform KIND    play by the rules of desktop (default), android or ios\n"
            "  --dev              a development build\n"
            "  --screenshot FILE  save the window's last frame as a PNG (not --headless)\n"
