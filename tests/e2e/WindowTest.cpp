@@ -351,7 +351,7 @@ TEST_F(WindowTest, ALevelWithoutItsPlayerShowsTheReason) {
 // orange play button, and pressing play and level 1 in the window reaches the level.
 TEST_F(WindowTest, TheMainMenuShowsAfterLaunchAndItsPlayButtonReachesTheLevel) {
     const std::string menuScript = file("menu.txt", "1 click consent_yes\n");
-    RunResult r = onScreen(windowed("--frames 380 --width 1280 --height 720 --seed 3 --screenshot " + shotPath() + " " +
+    RunResult r = onScreen(windowed("--frames 540 --width 1280 --height 720 --seed 3 --screenshot " + shotPath() + " " +
                                     dataDir() + " --input " + menuScript + " --report " + (dir_ / "menu.json").string()));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(report("menu.json")["scene"], "main_menu");
@@ -393,7 +393,7 @@ TEST_F(WindowTest, TheLoadingPanelShowsItsBarOnTheWayFromTheMenuToTheLevel) {
 
 TEST_F(WindowTest, MidFightTheHudShowsTheClockTheConsumablesAndTheBars) {
     // The built-in player's kick lands on the first wave's Brawler, as the same run headless has it.
-    const engine::Texture shot = windowShot("--scene 1 --bot --seed 1 --frames 324");
+    const engine::Texture shot = windowShot("--scene 1 --bot --seed 1 --frames 324 --no-ads");
     ASSERT_EQ(shot.width, 1280);
     EXPECT_GT(pixelsIn(shot, 870, 985, 1050, 1040, bright), 150) << "the clock's digits";
     const auto health = at(shot, 120, 1010);  // the start of the player's green bar
