@@ -4,7 +4,7 @@
 // death. Split by concern into PlayerCombat.cpp (start-up, frame and physics work),
 // PlayerCombatAttack.cpp (dispatch, chains, hit tests), PlayerCombatDamage.cpp (taking hits, knockdown,
 // death and the lost level), PlayerCombatWeapon.cpp (picking up, swinging and breaking weapons) and
-// PlayerCombatSpecials.cpp (the special moves, the super-sonic phase and the interface hooks they use).
+// PlayerCombatSuperMoves.cpp (the special moves, the super-sonic phase and the interface hooks they use).
 #include <array>
 #include <optional>
 #include <string>
@@ -157,7 +157,7 @@ public:
     void ReStartLevel();
     void Decide_Player_Behaviour();
 
-    // ---- special moves and interface hooks (PlayerCombatSpecials.cpp) ----
+    // ---- special moves and interface hooks (PlayerCombatSuperMoves.cpp) ----
     void SpecialMove(INPUTACTION action);
     void Start_Super_Sonic_Action();
     void Hide_Joy_pad();

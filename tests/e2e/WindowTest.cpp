@@ -600,7 +600,7 @@ TEST_F(WindowTest, MidHurricaneThePlayerSpinsInsideItsWhirl) {
     const std::string options = "--no-waves --spawn Brawler@-1.8,0";
     const engine::Texture spinning = screenshot("0 click start_btn\n40 click hurricane_btn\n", 70, options);
     ASSERT_EQ(spinning.width, 1280);
-    keepPicture("special-move.png");
+    keepPicture("hurricane.png");
     const engine::Texture standing = screenshot("0 click start_btn\n", 70, options);
     ASSERT_FALSE(standing.empty());
     const std::array<float, 3> whirl{0.35f * 255, 0.9f * 255, 1.0f * 255};  // the Trail's colour in Player1

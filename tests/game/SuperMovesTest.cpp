@@ -37,9 +37,9 @@ const Special allSpecials[] = {{INPUTACTION::FLYINGKICK, "FLYINGKICK", "FlyingKi
                                {INPUTACTION::SWORDACTION, "SWORDACTION", "SwordAction"},
                                {INPUTACTION::SUPERSONICATTACK, "SUPERSONICATTACK", "SonicStrike"}};
 
-class SpecialMovesTest : public testing_support::ContentTest {
+class SuperMovesTest : public testing_support::ContentTest {
 protected:
-    SpecialMovesTest() {
+    SuperMovesTest() {
         resources().addTemplate("Attacker", R"({"name": "Attacker"})");
         resources().addTemplate("StillEnemy", R"({"name": "StillEnemy", "tag": "Enemy", "layer": "Enemy", "components": [
             {"type": "Rigidbody", "fields": {"constraints": ["FreezeRotation"]}},
@@ -96,7 +96,7 @@ protected:
 // Cases of the tables print as their names.
 void PrintTo(const Special& s, std::ostream* os) { *os << s.name; }
 
-class EachSpecialTest : public SpecialMovesTest, public testing::WithParamInterface<Special> {};
+class EachSpecialTest : public SuperMovesTest, public testing::WithParamInterface<Special> {};
 
 TEST_P(EachSpecialTest, PlaysAsAPunchStandingAndNotMidPunchMidKickOrInTheAir) {
     const Special& s = GetParam();
@@ -129,7 +129,7 @@ TEST_P(EachSpecialTest, PlaysAsAPunchStandingAndNotMidPunchMidKickOrInTheAir) {
 
 INSTANTIATE_TEST_SUITE_P(All, EachSpecialTest, testing::ValuesIn(allSpecials));
 
-TEST_F(SpecialMovesTest, MagicStopsOnlyTheEngagingEnemiesAndTheSweepsSendEveryoneIn) {
+TEST_F(SuperMovesTest, MagicStopsOnlyTheEngagingEnemiesAndTheSweepsSendEveryoneIn) {
     game::EnemyAI& engaging = enemyAt(ahead(3), ENEMYTACTIC::ENGAGE);
     game::EnemyAI& waiting = enemyAt(ahead(-3), ENEMYTACTIC::KEEPMEDIUMDISTANCE);
     press(INPUTACTION::MAGIC);
@@ -145,7 +145,7 @@ TEST_F(SpecialMovesTest, MagicStopsOnlyTheEngagingEnemiesAndTheSweepsSendEveryon
 }
 
 // A sweep's own hit depth lasts as long as the move: the player's punches keep theirs after it.
-TEST_F(SpecialMovesTest, TheHitDepthIsThePlayersOwnAgainOnceAHurricaneOrSwordSpecialHasEnded) {
+TEST_F(SuperMovesTest, TheHitDepthIsThePlayersOwnAgainOnceAHurricaneOrSwordSpecialHasEnded) {
     struct Case {
         INPUTACTION input;
         float during;
@@ -161,7 +161,7 @@ TEST_F(SpecialMovesTest, TheHitDepthIsThePlayersOwnAgainOnceAHurricaneOrSwordSpe
     }
 }
 
-TEST_F(SpecialMovesTest, TheHurricanesWhirlShowsWhileItSpinsWithThePanelAndJoystickAway) {
+TEST_F(SuperMovesTest, TheHurricanesWhirlShowsWhileItSpinsWithThePanelAndJoystickAway) {
     engine::Entity* trail = player()->findChild("Trail");
     ASSERT_TRUE(trail);
     EXPECT_FALSE(trail->activeSelf());
@@ -192,7 +192,7 @@ TEST_F(SpecialMovesTest, TheHurricanesWhirlShowsWhileItSpinsWithThePanelAndJoyst
     EXPECT_LT(stickAlpha, 1);
 }
 
-TEST_F(SpecialMovesTest, APressedSpecialsCooldownCoversItsButtonUntilItHasRunOut) {
+TEST_F(SuperMovesTest, APressedSpecialsCooldownCoversItsButtonUntilItHasRunOut) {
     struct Case {
         const char* button;
         float cooldown;
@@ -222,7 +222,7 @@ struct Untouchable {
 };
 void PrintTo(const Untouchable& u, std::ostream* os) { *os << game::inputActionName(u.input); }
 
-class UntouchableTest : public SpecialMovesTest, public testing::WithParamInterface<Untouchable> {};
+class UntouchableTest : public SuperMovesTest, public testing::WithParamInterface<Untouchable> {};
 
 TEST_P(UntouchableTest, UntilTheMovesClipGivesTheInterfaceBack) {
     const int hp = player()->getComponent<game::HealthSystem>()->CurrentHp;
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, UntouchableTest,
                          testing::Values(Untouchable{INPUTACTION::MAGIC, 0.9f}, Untouchable{INPUTACTION::HURRICANE, 1.1f},
                                          Untouchable{INPUTACTION::SWORDACTION, 1.25f}));
 
-TEST_F(SpecialMovesTest, TheFlyingKickLeavesThePlayerOpenToBlows) {
+TEST_F(SuperMovesTest, TheFlyingKickLeavesThePlayerOpenToBlows) {
     press(INPUTACTION::FLYINGKICK);
     step(10);
     EXPECT_EQ(blowResult(), "hit");
@@ -247,7 +247,7 @@ TEST_F(SpecialMovesTest, TheFlyingKickLeavesThePlayerOpenToBlows) {
 
 // The sword special's clip starts the phase; it runs its full time again when started again, offers its
 // button meanwhile, and leaves the player free and standing when it ends.
-TEST_F(SpecialMovesTest, TheSuperSonicPhaseRestartsWhenStartedAgainAndEndsWithThePlayerIdle) {
+TEST_F(SuperMovesTest, TheSuperSonicPhaseRestartsWhenStartedAgainAndEndsWithThePlayerIdle) {
     const std::string button = "LevelCanvas/IngamePanel/super_sonic_btn";
     press(INPUTACTION::SWORDACTION);
     seconds(1.4f);
@@ -279,7 +279,7 @@ struct LeftOut {
 };
 void PrintTo(const LeftOut& c, std::ostream* os) { *os << game::inputActionName(c.input); }
 
-class LeftOutTest : public SpecialMovesTest, public testing::WithParamInterface<LeftOut> {};
+class LeftOutTest : public SuperMovesTest, public testing::WithParamInterface<LeftOut> {};
 
 TEST_P(LeftOutTest, AMoveTheContentLeavesOutIsSkippedAndLoggedOnce) {
     GetParam().strip(combat());

@@ -13,9 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-class BotSpecialsTest : public testing_support::RunnerFixture {};
+class BotSuperMovesTest : public testing_support::RunnerFixture {};
 
-TEST_F(BotSpecialsTest, TheBotFiresTheSpecialsWhenTheirButtonsAreReadyAndTheMovesReachAnEnemy) {
+TEST_F(BotSuperMovesTest, TheBotFiresTheSpecialsWhenTheirButtonsAreReadyAndTheMovesReachAnEnemy) {
     const json report = run("--scene 1 --level 17 --bot --seconds 120 --seed 5 --trace " + (dir_ / "bot.jsonl").string());
     ASSERT_TRUE(report.is_object());
 
