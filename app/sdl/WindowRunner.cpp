@@ -151,6 +151,7 @@ extern "C" int vextral_run_window(const Options& o) {
     // to stderr.
     std::FILE* messages = o.report == "-" || o.trace == "-" ? stderr : stdout;
     std::fprintf(messages, "vextral: seed %llu\n", static_cast<unsigned long long>(session->seed));
+    std::fflush(messages);  // the game is under way from here, whoever reads the output
     SdlDevices devices;
     // A script or the bot replays a run: it steps by the fixed frame time, as a headless run does, so the
     // same seed (and script) end in the same world. So does a recorded run, for its script to replay it.
