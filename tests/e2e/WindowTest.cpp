@@ -701,9 +701,12 @@ TEST_F(WindowTest, ASimulatedInterstitialCoversTheStartPanelOfLevelTwo) {
 // The window run is played through the X server's own input (xdotool): a click on the start button, a
 // walk to the right, a jump and a punch, then a stop signal. The script's first lines give the command
 // that replays it; run as written (the file's name needs quoting in it), it ends in the same report.
-// The level plays without waves and with a target, which the replay must carry over to match.
+// The level plays without waves and with a target, and the player has coins from earlier games: the
+// replay must carry all of them over to match.
 TEST_F(WindowTest, AGamePlayedWithRecordReplaysHeadlessToTheSameReport) {
     const std::string recorded = (dir_ / "player's run.txt").string();
+    std::filesystem::create_directories(dir_ / "played");
+    engine::PrefStore::open(dir_ / "played" / engine::PrefStore::fileName)->setInt("total_coins", 450);
     const std::string play = windowed("--width 1920 --height 1080 --scene 1 --seed 12 --no-waves --spawn Dummy@-3 --data-dir " +
                                       (dir_ / "played").string() + " --record \"$rec\" --report " + (dir_ / "window.json").string());
     // The start button's middle is at (960, 400) from the bottom left; the X server counts from the top.
@@ -732,6 +735,7 @@ TEST_F(WindowTest, AGamePlayedWithRecordReplaysHeadlessToTheSameReport) {
 
     nlohmann::json inWindow = report("window.json"), replayed = report("replay.json");
     EXPECT_LT(inWindow["player"]["position"][0].get<double>(), -0.5) << "the player did not walk right (world -x)";
+    EXPECT_EQ(replayed["prefs"]["total_coins"], 450);
     inWindow.erase("realTime");
     replayed.erase("realTime");
     EXPECT_EQ(inWindow.dump(2), replayed.dump(2));
