@@ -19,6 +19,19 @@ namespace {
 // The frame count's room in the replay command: every count a run can reach fits.
 constexpr int countWidth = 20;
 
+// A word for a POSIX shell: as it is when it holds nothing the shell would read, else in single quotes.
+std::string shellWord(const std::string& word) {
+    const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                               "0123456789_-+=.,/:@%") == std::string::npos;
+    if (plain) return word;
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// FILE.prefs.sqlite beside the script FILE.
+fs::path storeCopyOf(const std::string& script) { return script + ".prefs.sqlite"; }
+
 std::string shortest(double v) {
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -68,17 +81,6 @@ bool copyStore(const fs::path& from, const fs::path& to, std::string& error) {
 }
 
 }  // namespace
-
-std::string shellWord(const std::string& word) {
-    const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                               "0123456789_-+=.,/:@%") == std::string::npos;
-    if (plain) return word;
-    std::string quoted = "'";
-    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-fs::path InputRecording::storeCopyOf(const std::string& script) { return script + ".prefs.sqlite"; }
 
 std::unique_ptr<InputRecording> InputRecording::begin(const Options& o) {
     std::unique_ptr<InputRecording> r(new InputRecording(o.record));

@@ -6,7 +6,6 @@
 // a copy of the preference store as the run started goes beside the script (FILE.prefs.sqlite), and
 // the replay starts from a fresh copy of that copy.
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -29,9 +28,6 @@ public:
     // The quit after the last frame; false, after a message on stderr, when the script is not all written.
     bool finish(std::uint64_t frames);
 
-    // FILE.prefs.sqlite for the script FILE.
-    static std::filesystem::path storeCopyOf(const std::string& script);
-
 private:
     explicit InputRecording(std::string path) : path_(std::move(path)), writer_(out_) {}
     void checkWritten();
@@ -42,8 +38,5 @@ private:
     std::streampos countAt_ = -1;  // where the replay command's frame count stands
     int error_ = 0;                // errno of the first write that failed
 };
-
-// A word for a POSIX shell: as it is when it holds nothing the shell would read, else in single quotes.
-std::string shellWord(const std::string& word);
 
 }  // namespace app

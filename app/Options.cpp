@@ -142,6 +142,10 @@ bool checkTogether(Options& o, std::string& error) {
             error = std::string("--record writes what is played in a window; it cannot go with ") + other;
             return false;
         }
+    if (o.record == "-") {
+        error = "--record needs a file: the recording's frame count is kept up to date in place";
+        return false;
+    }
     if (o.report == "-" && o.trace == "-") {
         error = "--report - and --trace - cannot both write to standard output";
         return false;

@@ -50,6 +50,7 @@ TEST_F(RunnerTest, CommandLinesAndOutputsEndWithTheirExitCodeAndAOneLineMessage)
              Case{"--headless --record rec.txt", 2, "--record writes what is played in a window; it cannot go with --headless"},
              Case{"--record rec.txt --input script.txt", 2, "--record writes what is played in a window; it cannot go with --input"},
              Case{"--record rec.txt --bot", 2, "--record writes what is played in a window; it cannot go with --bot"},
+             Case{"--record -", 2, "--record needs a file"},
              Case{"--headless --input /nonexistent/script.txt", 2, "cannot read input script /nonexistent/script.txt: No such file"},
              Case{"--headless --input " + dir_.string(), 2, "cannot read input script " + dir_.string() + ": not a regular file"},
              Case{"--headless --scene no_such_scene --frames 1 " + data, 2, "cannot load the scene"},

@@ -12,6 +12,7 @@
 
 #include "RunShell.h"
 #include "RunVextral.h"
+#include "engine/input/InputScript.h"
 #include "engine/net/ImageDecode.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -739,6 +740,24 @@ TEST_F(WindowTest, AGamePlayedWithRecordReplaysHeadlessToTheSameReport) {
     inWindow.erase("realTime");
     replayed.erase("realTime");
     EXPECT_EQ(inWindow.dump(2), replayed.dump(2));
+}
+
+// A recording cut short (by a kill nothing can catch) reads as a script up to its last frame, and its
+// replay command holds the frames the run reached.
+TEST_F(WindowTest, ARecordingCutShortReadsUpToTheFrameItReached) {
+    const std::string recorded = (dir_ / "cut.txt").string();
+    onScreen(windowed("--scene 1 --record " + recorded + " " + dataDir()) +
+             " & p=$!; sleep 3; xdotool mousemove 960 540 key z; sleep 1; kill -KILL $p; wait $p");
+    std::string error;
+    const auto script = engine::InputScript::load(recorded, error);
+    ASSERT_TRUE(script) << error;
+    const std::string text = read("cut.txt");
+    const std::size_t count = text.find("--frames ");
+    ASSERT_NE(count, std::string::npos) << text;
+    const std::uint64_t reached = std::stoull(text.substr(count + 9));
+    ASSERT_FALSE(script->events().empty()) << text;
+    EXPECT_EQ(script->events().back().kind, engine::InputScript::Event::Kind::KeyUp) << text;
+    EXPECT_LT(script->lastFrame(), reached) << text;
 }
 
 TEST_F(WindowTest, ARecordingThatCannotBeWrittenFailsTheRun) {
