@@ -68,11 +68,6 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
     auto fingerAt = [&](float x, float y) {
         return engine::Vec2{x * static_cast<float>(drawable.x), (1.0f - y) * static_cast<float>(drawable.y)};
     };
-    auto pointerAt = [&](int id, engine::PointerPhase phase, engine::Vec2 at) {
-        const engine::Vec2 reference{drawable.x > 0 ? at.x * 1920.0f / static_cast<float>(drawable.x) : at.x,
-                                     drawable.y > 0 ? at.y * 1080.0f / static_cast<float>(drawable.y) : at.y};
-        pointer(id, phase, at, reference);
-    };
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -84,15 +79,16 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
             mouseDown_ = true;
-            pointerAt(0, engine::PointerPhase::Down, mouseAt(e.button.x, e.button.y));
+            pointer(0, engine::PointerPhase::Down, mouseAt(e.button.x, e.button.y), drawable);
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) pointerAt(0, engine::PointerPhase::Move, mouseAt(e.motion.x, e.motion.y));
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                pointer(0, engine::PointerPhase::Move, mouseAt(e.motion.x, e.motion.y), drawable);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
-            pointerAt(0, engine::PointerPhase::Up, mouseAt(e.button.x, e.button.y));
+            pointer(0, engine::PointerPhase::Up, mouseAt(e.button.x, e.button.y), drawable);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -100,7 +96,7 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
             const auto phase = e.type == SDL_FINGERDOWN ? engine::PointerPhase::Down
                                : e.type == SDL_FINGERUP ? engine::PointerPhase::Up
                                                         : engine::PointerPhase::Move;
-            pointerAt(1 + static_cast<int>(e.tfinger.fingerId % 1000), phase, fingerAt(e.tfinger.x, e.tfinger.y));
+            pointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), phase, fingerAt(e.tfinger.x, e.tfinger.y), drawable);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -122,6 +118,12 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
             break;
         default: break;
     }
+}
+
+void SdlDevices::pointer(int id, engine::PointerPhase phase, engine::Vec2 at, SDL_Point drawable) {
+    const engine::Vec2 reference{drawable.x > 0 ? at.x * 1920.0f / static_cast<float>(drawable.x) : at.x,
+                                 drawable.y > 0 ? at.y * 1080.0f / static_cast<float>(drawable.y) : at.y};
+    pending_.push_back({Pending::Kind::Pointer, engine::KeyCode::None, false, {id, phase, at}, reference});
 }
 
 void SdlDevices::feed(engine::Input& input, std::uint64_t frameIndex) {

@@ -33,9 +33,8 @@ private:
         engine::Vec2 reference;  // the pointer's position in 1920 x 1080 reference coordinates
     };
     void key(engine::KeyCode k, bool down) { pending_.push_back({Pending::Kind::Key, k, down, {}, {}}); }
-    void pointer(int id, engine::PointerPhase phase, engine::Vec2 at, engine::Vec2 reference) {
-        pending_.push_back({Pending::Kind::Pointer, engine::KeyCode::None, false, {id, phase, at}, reference});
-    }
+    // `at` in the drawable's pixels.
+    void pointer(int id, engine::PointerPhase phase, engine::Vec2 at, SDL_Point drawable);
 
     std::vector<Pending> pending_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
