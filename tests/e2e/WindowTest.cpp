@@ -715,7 +715,7 @@ TEST_F(WindowTest, AGamePlayedWithRecordReplaysHeadlessToTheSameReport) {
                                                              " 2>&1 &\n"
                                                              "p=$!\n"
                                                              "until grep -q 'vextral: seed' " + (dir_ / "window.out").string() +
-                                                             "; do sleep 0.1; done\n"
+                                                             " || ! kill -0 $p; do sleep 0.1; done\n"
                                                              "xdotool mousemove --sync 960 680 click 1 sleep 0.5\n"
                                                              "xdotool keydown Right sleep 1 keyup Right sleep 0.2\n"
                                                              "xdotool key space sleep 0.8 key z sleep 1\n"
