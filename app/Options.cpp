@@ -75,6 +75,7 @@ const OptionSpec optionTable[] = {
     {"--data-dir", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.dataDir = v; return true; }},
     {"--content", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.contentDir = v; return true; }},
     {"--input", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.inputScript = v; return true; }},
+    {"--record", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.record = v; return true; }},
     {"--report", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.report = v; return true; }},
     {"--trace", "a path", [](Options& o, auto&, const std::string& v, auto&) { o.trace = v; return true; }},
     {"--screenshot", "a file name", [](Options& o, auto&, const std::string& v, auto&) { o.screenshot = v; return true; }},
@@ -135,6 +136,16 @@ bool checkTogether(Options& o, std::string& error) {
         error = "--screenshot needs a window; it cannot go with --headless";
         return false;
     }
+    // A recording is of the window's devices; a script or the bot would stand in for them.
+    for (const auto& [other, given] : {std::pair{"--headless", o.headless}, {"--input", !o.inputScript.empty()}, {"--bot", o.bot}})
+        if (!o.record.empty() && given) {
+            error = std::string("--record writes what is played in a window; it cannot go with ") + other;
+            return false;
+        }
+    if (o.record == "-") {
+        error = "--record needs a file: the recording's frame count is kept up to date in place";
+        return false;
+    }
     if (o.report == "-" && o.trace == "-") {
         error = "--report - and --trace - cannot both write to standard output";
         return false;
@@ -157,10 +168,10 @@ bool checkTogether(Options& o, std::string& error) {
 std::string usage() {
     return "usage: vextral [--headless] [--scene NAME] [--frames N] [--seconds S]\n"
            "               [--dt SECONDS] [--seed N] [--data-dir DIR] [--content DIR]\n"
-           "               [--input FILE] [--bot] [--report FILE|-] [--trace FILE|-]\n"
-           "               [--platform KIND] [--dev] [--screenshot FILE] [--fullscreen]\n"
-           "               [--width W] [--height H] [--level N] [--no-waves] [--no-ads]\n"
-           "               [--spawn TEMPLATE[@X[,Z]]]...\n"
+           "               [--input FILE] [--record FILE] [--bot] [--report FILE|-]\n"
+           "               [--trace FILE|-] [--platform KIND] [--dev] [--screenshot FILE]\n"
+           "               [--fullscreen] [--width W] [--height H] [--level N]\n"
+           "               [--no-waves] [--no-ads] [--spawn TEMPLATE[@X[,Z]]]...\n"
            "Options take their value as --name VALUE or --name=VALUE; -- ends the options.\n"
            "\n"
            "  --headless         run without a window, with a fixed frame time\n"
@@ -176,6 +187,9 @@ std::string usage() {
            "                     (default: the XDG folders)\n"
            "  --content DIR      the content folder (default: the one of this build)\n"
            "  --input FILE       play an input script (see the README)\n"
+           "  --record FILE      write what is played in the window as an input script,\n"
+           "                     stepping by --dt, to replay it headless (its first lines\n"
+           "                     say how); the store as the run starts goes beside it\n"
            "  --bot              a built-in player plays the levels on the joypad (with\n"
            "                     --input, the script plays the menus)\n"
            "  --report FILE      write a JSON report of the world at exit (- for stdout)\n"

@@ -28,6 +28,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string inputScript;
+    std::string record;  // the window's input written as a script to replay
     bool bot = false;  // the built-in player plays instead of the devices or a script
     std::string report;  // "-" for standard output
     std::string trace;   // "-" for standard output

@@ -79,15 +79,16 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
             mouseDown_ = true;
-            pointer(0, engine::PointerPhase::Down, mouseAt(e.button.x, e.button.y));
+            pointer(0, engine::PointerPhase::Down, mouseAt(e.button.x, e.button.y), drawable);
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID) pointer(0, engine::PointerPhase::Move, mouseAt(e.motion.x, e.motion.y));
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                pointer(0, engine::PointerPhase::Move, mouseAt(e.motion.x, e.motion.y), drawable);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
-            pointer(0, engine::PointerPhase::Up, mouseAt(e.button.x, e.button.y));
+            pointer(0, engine::PointerPhase::Up, mouseAt(e.button.x, e.button.y), drawable);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -95,7 +96,7 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
             const auto phase = e.type == SDL_FINGERDOWN ? engine::PointerPhase::Down
                                : e.type == SDL_FINGERUP ? engine::PointerPhase::Up
                                                         : engine::PointerPhase::Move;
-            pointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), phase, fingerAt(e.tfinger.x, e.tfinger.y));
+            pointer(1 + static_cast<int>(e.tfinger.fingerId % 1000), phase, fingerAt(e.tfinger.x, e.tfinger.y), drawable);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -119,8 +120,17 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
     }
 }
 
-void SdlDevices::feed(engine::Input& input, std::uint64_t) {
-    if (std::exchange(releaseAll_, false)) input.releaseAll();
+void SdlDevices::pointer(int id, engine::PointerPhase phase, engine::Vec2 at, SDL_Point drawable) {
+    const engine::Vec2 reference{drawable.x > 0 ? at.x * 1920.0f / static_cast<float>(drawable.x) : at.x,
+                                 drawable.y > 0 ? at.y * 1080.0f / static_cast<float>(drawable.y) : at.y};
+    pending_.push_back({Pending::Kind::Pointer, engine::KeyCode::None, false, {id, phase, at}, reference});
+}
+
+void SdlDevices::feed(engine::Input& input, std::uint64_t frameIndex) {
+    if (std::exchange(releaseAll_, false)) {
+        input.releaseAll();
+        if (recording_) recording_->releaseAll(frameIndex);
+    }
     for (const Pending& p : pending_) {
         if (p.kind == Pending::Kind::Pointer)
             input.addPointerEvent(p.pointer);
@@ -128,6 +138,13 @@ void SdlDevices::feed(engine::Input& input, std::uint64_t) {
             input.pressKey(p.key);
         else
             input.releaseKey(p.key);
+        if (!recording_) continue;
+        if (p.kind == Pending::Kind::Pointer)
+            recording_->pointer(frameIndex, {p.pointer.id, p.pointer.phase, p.reference});
+        else if (p.down)
+            recording_->keyDown(frameIndex, p.key);
+        else
+            recording_->keyUp(frameIndex, p.key);
     }
     pending_.clear();
     // The first deflected controller stick; at rest the axes read 0 and the keys bound to them steer.
@@ -144,6 +161,10 @@ void SdlDevices::feed(engine::Input& input, std::uint64_t) {
     static const engine::Name leftRight("Joypad Left-Right"), upDown("Joypad Up-Down");
     input.setAxis(leftRight, x);
     input.setAxis(upDown, y);
+    if (recording_) {
+        recording_->axis(frameIndex, leftRight, x);
+        recording_->axis(frameIndex, upDown, y);
+    }
 }
 
 }  // namespace app

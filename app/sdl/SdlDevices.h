@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputScriptWriter.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ public:
     void feed(engine::Input& input, std::uint64_t frameIndex) override;
     // Focus lost: nothing stays held.
     void releaseAll() { releaseAll_ = true; }
+    // From now on what is fed is written to `script` too (--record), pointers in reference coordinates.
+    void record(engine::InputScriptWriter* script) { recording_ = script; }
 
 private:
     struct Pending {
@@ -27,16 +30,17 @@ private:
         engine::KeyCode key = engine::KeyCode::None;
         bool down = false;
         engine::PointerEvent pointer;
+        engine::Vec2 reference;  // the pointer's position in 1920 x 1080 reference coordinates
     };
-    void key(engine::KeyCode k, bool down) { pending_.push_back({Pending::Kind::Key, k, down, {}}); }
-    void pointer(int id, engine::PointerPhase phase, engine::Vec2 at) {
-        pending_.push_back({Pending::Kind::Pointer, engine::KeyCode::None, false, {id, phase, at}});
-    }
+    void key(engine::KeyCode k, bool down) { pending_.push_back({Pending::Kind::Key, k, down, {}, {}}); }
+    // `at` in the drawable's pixels.
+    void pointer(int id, engine::PointerPhase phase, engine::Vec2 at, SDL_Point drawable);
 
     std::vector<Pending> pending_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
     bool mouseDown_ = false;
     bool releaseAll_ = false;
+    engine::InputScriptWriter* recording_ = nullptr;
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/InputRecording.h"
 #include "app/LoadFailureScreen.h"
 #include "app/sdl/AdOverlay.h"
 #include "app/Session.h"
@@ -129,6 +130,9 @@ double framePeriod(const engine::World& world, bool fixedStep, double dt) {
 extern "C" int vextral_run_window(const Options& o) {
     Window w;
     if (const int code = openWindow(w, o)) return code;
+    // Before the session opens the store, so the copy beside the recording holds it as the run starts.
+    std::unique_ptr<InputRecording> recording;
+    if (!o.record.empty() && !(recording = InputRecording::begin(o))) return 1;
     int failure = 0;
     auto session = openSession(o, 0, failure);
     if (!session) return failure;
@@ -147,11 +151,17 @@ extern "C" int vextral_run_window(const Options& o) {
     // to stderr.
     std::FILE* messages = o.report == "-" || o.trace == "-" ? stderr : stdout;
     std::fprintf(messages, "vextral: seed %llu\n", static_cast<unsigned long long>(session->seed));
+    std::fflush(messages);  // the game is under way from here, whoever reads the output
     SdlDevices devices;
     // A script or the bot replays a run: it steps by the fixed frame time, as a headless run does, so the
-    // same seed (and script) end in the same world. Otherwise the devices play and the clock steps.
-    const bool fixedStep = session->script != nullptr || session->bot != nullptr;
-    if (!fixedStep) world.setInputSource(&devices);
+    // same seed (and script) end in the same world. So does a recorded run, for its script to replay it.
+    // Otherwise the devices play and the clock steps.
+    const bool fixedStep = session->script != nullptr || session->bot != nullptr || recording != nullptr;
+    if (!session->script && !session->bot) world.setInputSource(&devices);
+    if (recording) {
+        recording->start(session->seed, o);
+        devices.record(&recording->writer());
+    }
     // A script ends where its headless run would; the bot, at the limits given or when it quits.
     const std::uint64_t frameLimit = fixedStep && (session->script || o.frames || o.seconds) ? session->frameLimit : o.frames.value_or(0);
 
@@ -182,6 +192,7 @@ extern "C" int vextral_run_window(const Options& o) {
         SDL_GL_SwapWindow(w.window);
         frameSeconds += static_cast<double>(SDL_GetPerformanceCounter() - now) * tick;
         ++frames;
+        if (recording) recording->frameDone(frames);
         // --seconds counts the time the run has been going, as a headless run does: frame time, which
         // neither the time scale nor a panel holding the game clock stops.
         const bool timeUp = (frameLimit && frames >= frameLimit) ||
@@ -209,6 +220,12 @@ extern "C" int vextral_run_window(const Options& o) {
                     static_cast<double>(frames) / std::max(frameSeconds, 1e-9));
     engine::AudioSystem::of(world).setBackend(nullptr);  // the mixer closes before the window
     if (!session->finishTrace()) code = 1;
+    if (recording) {
+        if (recording->finish(frames))
+            std::fprintf(messages, "vextral: the run is recorded in %s; its first lines say how to replay it\n", o.record.c_str());
+        else
+            code = 1;
+    }
     if (!writeReport(o.report, buildReport(world, frames))) code = 1;
     return failureShown ? 2 : code;
 }

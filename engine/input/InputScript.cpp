@@ -113,9 +113,9 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             e.axis = Name(w[2]);
             script.events_.push_back(e);
         } else if (kind == "pointer") {
-            if (w.size() != 5 || !finiteNumber(w[3], e.pointer.position.x) ||
-                !finiteNumber(w[4], e.pointer.position.y))
-                return fail("expected: <frame> pointer down|move|up <x> <y>");
+            if ((w.size() != 5 && w.size() != 6) || !finiteNumber(w[3], e.pointer.position.x) ||
+                !finiteNumber(w[4], e.pointer.position.y) || (w.size() == 6 && (!number(w[5], e.pointer.id) || e.pointer.id < 0)))
+                return fail("expected: <frame> pointer down|move|up <x> <y> [<pointer id>]");
             if (w[2] == "down")
                 e.pointer.phase = PointerPhase::Down;
             else if (w[2] == "move")

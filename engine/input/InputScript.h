@@ -4,7 +4,9 @@
 //     <frame> key <name> down|up|press        press = down now, up the next frame
 //     <frame> axis "<axis name>" <value>
 //     <frame> joybutton <n> down|up|press
-//     <frame> pointer down|move|up <x> <y>    1920 x 1080 reference coordinates, origin bottom left
+//     <frame> pointer down|move|up <x> <y> [<id>]
+//                                             1920 x 1080 reference coordinates, origin bottom left; the
+//                                             id tells touches apart (0, the mouse, when not given)
 //     <frame> click <entity name>             press and release that interface entity
 //     <frame> quit
 // Events of one frame apply in file order.

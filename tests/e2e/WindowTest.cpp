@@ -12,6 +12,7 @@
 
 #include "RunShell.h"
 #include "RunVextral.h"
+#include "engine/input/InputScript.h"
 #include "engine/net/ImageDecode.h"
 #include "engine/prefs/PrefStore.h"
 
@@ -694,4 +695,73 @@ TEST_F(WindowTest, ASimulatedInterstitialCoversTheStartPanelOfLevelTwo) {
     const engine::Texture levelOne = screenshot("", 60, "--level 1");
     EXPECT_TRUE(orange(at(levelOne, 960, 400)));
     EXPECT_GT(pixelsIn(levelOne, 700, 30, 1220, 90, yellow), 50) << "the banner's label";
+}
+
+// ---- a game played in the window with --record, replayed headless from the script it wrote ----
+
+// The window run is played through the X server's own input (xdotool): a click on the start button, a
+// walk to the right, a jump and a punch, then a stop signal. The script's first lines give the command
+// that replays it; run as written (the file's name needs quoting in it), it ends in the same report.
+// The level plays without waves and with a target, and the player has coins from earlier games: the
+// replay must carry all of them over to match.
+TEST_F(WindowTest, AGamePlayedWithRecordReplaysHeadlessToTheSameReport) {
+    const std::string recorded = (dir_ / "player's run.txt").string();
+    std::filesystem::create_directories(dir_ / "played");
+    engine::PrefStore::open(dir_ / "played" / engine::PrefStore::fileName)->setInt("total_coins", 450);
+    const std::string play = windowed("--width 1920 --height 1080 --scene 1 --seed 12 --no-waves --spawn Dummy@-3 --data-dir " +
+                                      (dir_ / "played").string() + " --record \"$rec\" --report " + (dir_ / "window.json").string());
+    // The start button's middle is at (960, 400) from the bottom left; the X server counts from the top.
+    const RunResult r = onScreen("sh " + file("play.sh", "rec=\"" + recorded + "\"\n" + play + " > " + (dir_ / "window.out").string() +
+                                                             " 2>&1 &\n"
+                                                             "p=$!\n"
+                                                             "until grep -q 'vextral: seed' " + (dir_ / "window.out").string() +
+                                                             " || ! kill -0 $p; do sleep 0.1; done\n"
+                                                             "xdotool mousemove --sync 960 680 click 1 sleep 0.5\n"
+                                                             "xdotool keydown Right sleep 1 keyup Right sleep 0.2\n"
+                                                             "xdotool key space sleep 0.8 key z sleep 1\n"
+                                                             "kill -TERM $p; wait $p; echo \"window $?\"; cat " + (dir_ / "window.out").string() + "\n"));
+    ASSERT_NE(r.out.find("window 0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("vextral: the run is recorded in " + recorded), std::string::npos) << r.out;
+
+    const std::string script = read("player's run.txt");
+    for (const char* line : {" pointer down ", " pointer up ", " key right down\n", " key right up\n", " key space down\n", " key z down\n", " quit\n"})
+        EXPECT_NE(script.find(line), std::string::npos) << "no" << line << " in the script:\n" << script;
+    const std::size_t command = script.find("# d=$(mktemp -d)");
+    ASSERT_NE(command, std::string::npos) << script;
+    const std::string replay = script.substr(command + 2, script.find('\n', command) - command - 2);
+    const RunResult headless = runShell("cd " + dir_.string() + " && export TMPDIR=" + dir_.string() + " PATH=" +
+                                        std::filesystem::path(VEXTRAL_EXE).parent_path().string() + ":$PATH; " + replay +
+                                        " --report " + (dir_ / "replay.json").string() + " 2>&1");
+    ASSERT_EQ(headless.exitCode, 0) << replay << "\n" << headless.out;
+
+    nlohmann::json inWindow = report("window.json"), replayed = report("replay.json");
+    EXPECT_LT(inWindow["player"]["position"][0].get<double>(), -0.5) << "the player did not walk right (world -x)";
+    EXPECT_EQ(replayed["prefs"]["total_coins"], 450);
+    inWindow.erase("realTime");
+    replayed.erase("realTime");
+    EXPECT_EQ(inWindow.dump(2), replayed.dump(2));
+}
+
+// A recording cut short (by a kill nothing can catch) reads as a script up to its last frame, and its
+// replay command holds the frames the run reached.
+TEST_F(WindowTest, ARecordingCutShortReadsUpToTheFrameItReached) {
+    const std::string recorded = (dir_ / "cut.txt").string();
+    onScreen(windowed("--scene 1 --record " + recorded + " " + dataDir()) +
+             " & p=$!; sleep 3; xdotool mousemove 960 540 key z; sleep 1; kill -KILL $p; wait $p");
+    std::string error;
+    const auto script = engine::InputScript::load(recorded, error);
+    ASSERT_TRUE(script) << error;
+    const std::string text = read("cut.txt");
+    const std::size_t count = text.find("--frames ");
+    ASSERT_NE(count, std::string::npos) << text;
+    const std::uint64_t reached = std::stoull(text.substr(count + 9));
+    ASSERT_FALSE(script->events().empty()) << text;
+    EXPECT_EQ(script->events().back().kind, engine::InputScript::Event::Kind::KeyUp) << text;
+    EXPECT_LT(script->lastFrame(), reached) << text;
+}
+
+TEST_F(WindowTest, ARecordingThatCannotBeWrittenFailsTheRun) {
+    const RunResult r = onScreen(windowed("--scene 1 --frames 2 --record /nonexistent/run.txt " + dataDir()));
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("vextral: cannot write the recording to /nonexistent/run.txt: No such file"), std::string::npos) << r.out;
 }
