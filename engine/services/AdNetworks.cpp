@@ -57,8 +57,10 @@ AdNetworks::Network* AdNetworks::network(std::string_view key) {
     return it == networks_.end() ? nullptr : &*it;
 }
 
-bool AdNetworks::ready(const Network& n, AdKind kind) const {
-    if (!n.initialised || showing_ || switchedOff_) return false;
+bool AdNetworks::ready(const Network& n, AdKind kind) const { return !showing_ && loaded(n, kind); }
+
+bool AdNetworks::loaded(const Network& n, AdKind kind) const {
+    if (!n.initialised || switchedOff_) return false;
     switch (kind) {
         case AdKind::Interstitial: return n.settings.interstitialReady && now() >= n.interstitialReadyAt;
         case AdKind::Rewarded: return n.settings.rewardedReady && now() >= n.rewardedReadyAt;
@@ -78,6 +80,10 @@ bool AdNetworks::anyInterstitialReady() const {
 
 bool AdNetworks::rewardedReady() const {
     return std::any_of(networks_.begin(), networks_.end(), [&](const Network& n) { return ready(n, AdKind::Rewarded); });
+}
+
+bool AdNetworks::rewardedLoaded() const {
+    return std::any_of(networks_.begin(), networks_.end(), [&](const Network& n) { return loaded(n, AdKind::Rewarded); });
 }
 
 std::string AdNetworks::choose(AdKind kind, const std::string& exclude) {

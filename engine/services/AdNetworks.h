@@ -97,6 +97,9 @@ public:
     const std::string& bannerNetwork() const { return banner_; }
 
     bool rewardedReady() const;
+    // A network has a rewarded video loaded, whether or not another ad holds the screen just now: what a
+    // reward button offers, though the video can only play once the screen is free.
+    bool rewardedLoaded() const;
     std::string chooseRewarded();
     bool showRewarded(std::string_view key, std::function<void(bool completed, const std::string& network)> done);
 
@@ -109,6 +112,7 @@ public:
 
 private:
     bool ready(const Network& n, AdKind kind) const;
+    bool loaded(const Network& n, AdKind kind) const;
     std::string choose(AdKind kind, const std::string& exclude = {});
     void finish(bool closedEarly);
     double now() const;

@@ -1,6 +1,10 @@
 #include "game/ads/AdPlacement.h"
 
+#include <charconv>
+
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
+#include "engine/object/Entity.h"
 #include "engine/services/Platform.h"
 #include "engine/world/World.h"
 #include "game/ads/Advertisements.h"
@@ -60,6 +64,19 @@ void show_ad_network_specific(engine::World& world, std::string_view key, int un
         show_ad_without_date_checker(world, key);
     else
         ads.showCustomInterstitial();
+}
+
+void show_ad_network_specific(engine::Entity& caller, std::string_view request) {
+    const std::size_t comma = request.find(',');
+    int untillWhichLevel = 0;
+    const std::string_view level = comma == std::string_view::npos ? std::string_view{} : request.substr(comma + 1);
+    const auto [end, error] = std::from_chars(level.data(), level.data() + level.size(), untillWhichLevel);
+    if (comma == 0 || level.empty() || error != std::errc{} || end != level.data() + level.size()) {
+        engine::log::error(caller.name() + ": show_ad_network_specific takes '<network key>,<last level>' (e.g. 'admob,5'), not " +
+                           engine::text::quote(request));
+        return;
+    }
+    show_ad_network_specific(caller.world(), request.substr(0, comma), untillWhichLevel);
 }
 
 }  // namespace game::ad_placement

@@ -32,5 +32,8 @@ void show_ad_with_date_checker(engine::World& world, std::string_view key);
 // Past `untillWhichLevel` any network's interstitial; up to it the key's network when it has one ready,
 // else the house interstitial. An unknown key shows nothing.
 void show_ad_network_specific(engine::World& world, std::string_view key, int untillWhichLevel);
+// The same as a named call, whose one argument carries both: "<network key>,<last level>", e.g. "admob,5".
+// A request of another shape shows nothing and logs an error naming `caller`.
+void show_ad_network_specific(engine::Entity& caller, std::string_view request);
 
 }  // namespace game::ad_placement

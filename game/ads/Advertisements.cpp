@@ -106,7 +106,9 @@ void Advertisements::hideBanner() {
 
 bool Advertisements::bannerOnScreen() { return networks().bannerOnScreen(); }
 
-bool Advertisements::rewardedVideoReady() { return networks().rewardedReady(); }
+// Loaded, not free to play: a level's end shows the success panel under its interstitial, and the
+// panel's reward button must not hide because of it.
+bool Advertisements::rewardedVideoReady() { return networks().rewardedLoaded(); }
 
 void Advertisements::showRewardedVideo(RewardDone done) {
     engine::AdNetworks& ads = networks();

@@ -28,7 +28,8 @@ void game_starter::reflect(engine::TypeBuilder<game_starter>& t) {
         .method("Show_Banner", &game_starter::Show_Banner)
         .method("Hide_Banner", &game_starter::Hide_Banner)
         .method("show_ad_without_date_checker", &game_starter::show_ad_without_date_checker)
-        .method("show_ad_with_date_checker", &game_starter::show_ad_with_date_checker);
+        .method("show_ad_with_date_checker", &game_starter::show_ad_with_date_checker)
+        .method("show_ad_network_specific", &game_starter::show_ad_network_specific);
 }
 
 int game_starter::environmentIndex(int n, int count) {

@@ -42,6 +42,8 @@ public:
     void Hide_Banner();
     void show_ad_without_date_checker(std::string key);
     void show_ad_with_date_checker(std::string key);
+    // "<network key>,<last level>": the key's network up to that level, any network past it.
+    void show_ad_network_specific(std::string request);
     engine::Entity* player() const { return player_.get(); }
 
     void onCreate() override;

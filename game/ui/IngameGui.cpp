@@ -85,6 +85,7 @@ void IngameGui::reflect(engine::TypeBuilder<IngameGui>& t) {
         .method("Hide_Banner", &IngameGui::Hide_Banner)
         .method("show_ad_without_date_checker", &IngameGui::show_ad_without_date_checker)
         .method("show_ad_with_date_checker", &IngameGui::show_ad_with_date_checker)
+        .method("show_ad_network_specific", &IngameGui::show_ad_network_specific)
         .method("resume_pressed", &IngameGui::resume_pressed)
         .method("open_help_panel", &IngameGui::open_help_panel)
         .method("resume_help", &IngameGui::resume_help)

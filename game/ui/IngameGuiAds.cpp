@@ -11,5 +11,6 @@ void IngameGui::Show_Banner() { ad_placement::Show_Banner(world()); }
 void IngameGui::Hide_Banner() { ad_placement::Hide_Banner(entity(), banner_script); }
 void IngameGui::show_ad_without_date_checker(std::string key) { ad_placement::show_ad_without_date_checker(world(), key); }
 void IngameGui::show_ad_with_date_checker(std::string key) { ad_placement::show_ad_with_date_checker(world(), key); }
+void IngameGui::show_ad_network_specific(std::string request) { ad_placement::show_ad_network_specific(entity(), request); }
 
 }  // namespace game

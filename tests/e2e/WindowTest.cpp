@@ -765,3 +765,34 @@ TEST_F(WindowTest, ARecordingThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("vextral: cannot write the recording to /nonexistent/run.txt: No such file"), std::string::npos) << r.out;
 }
+
+// ---- the success panel's rewarded video and share offer ----
+
+// On a phone's rules, with a video loaded, the success panel offers the double-coins video at its right,
+// once the level end's interstitial is over; the share offer stands at its left. The window steps as a
+// headless run does, so the headless run's end tells when to take the picture.
+TEST_F(WindowTest, ThePhonesSuccessPanelOffersTheDoubleCoinsVideo) {
+    const std::string run = "--scene 1 --bot --seed 1 --platform android";
+    const std::string trace = (dir_ / "trace.jsonl").string();
+    ASSERT_EQ(testing_support::vextral("--headless " + run + " --seconds 40 --trace " + trace + " --data-dir " + (dir_ / "headless").string())
+                  .exitCode,
+              0);
+    int won = -1;
+    std::ifstream lines(trace);
+    for (std::string line; won < 0 && std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (e["event"] == "result") won = e["frame"];
+    }
+    ASSERT_GT(won, 0) << "the bot clears level 1";
+    // A script keeps the run going past the level's end; the end's interstitial runs 3 s.
+    const std::string frames = " --frames " + std::to_string(won + 240) + " --input " + file("script.txt", "# no input\n");
+    const engine::Texture shot = windowShot(run + frames);
+    ASSERT_EQ(shot.width, 1280);
+    keepPicture("double-coins.png");
+    const auto green = [](std::array<int, 3> c) { return c[1] > 130 && c[0] < 90 && c[2] < 100; };
+    EXPECT_GT(pixelsIn(shot, 1480, 440, 1840, 640, green), 3000) << "the double-coins button at the panel's right";
+    const auto white = [](std::array<int, 3> c) { return c[0] > 220 && c[1] > 220 && c[2] > 220; };
+    EXPECT_GT(pixelsIn(shot, 1500, 550, 1820, 640, white), 100) << "its x2 COINS";
+    EXPECT_TRUE(orange(at(shot, 260, 370))) << "the share offer's SHARE button";
+    EXPECT_TRUE(orange(at(shot, 720, 390))) << "the NEXT LEVEL button: no ad over the panel";
+}

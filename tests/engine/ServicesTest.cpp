@@ -89,6 +89,8 @@ TEST_F(AdsTest, AnInterstitialStaysForItsLengthInRealTimeThenCallsBackAndReloads
     int closed = 0;
     ASSERT_TRUE(ads().showInterstitial("admob", [&] { ++closed; }));
     EXPECT_FALSE(ads().showInterstitial("applovin", {})) << "one full-screen ad at a time";
+    EXPECT_FALSE(ads().rewardedReady()) << "no video plays over it";
+    EXPECT_TRUE(ads().rewardedLoaded()) << "but the videos stay loaded";
     step(119);
     EXPECT_EQ(closed, 0);
     ASSERT_TRUE(ads().showing());

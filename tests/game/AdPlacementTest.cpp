@@ -155,6 +155,38 @@ TEST_F(AdFacadeTest, NetworkSpecificRequestsByLevelAndReadiness) {
     EXPECT_EQ(ads.records().size(), before) << "an unknown key shows nothing";
 }
 
+// Scene controls reach the request by name on the in-game interface and the level's start, its key and
+// last level in the one argument; a request of another shape shows nothing and says why.
+TEST_F(AdFacadeTest, NetworkSpecificRequestsByNameFromABinding) {
+    Advertisements& ads = facade(network("admob", R"(, "interstitialReady": false)") + "," + network("facebook"));
+    loadScene("controls", R"({"entities": [
+        {"name": "Gui", "components": [{"type": "IngameGui"}]},
+        {"name": "Starter", "components": [{"type": "game_starter"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "ViaGui", "components": [{"type": "Image"}, {"type": "Button", "fields": {"onClick": [
+            {"target": "Gui", "method": "show_ad_network_specific", "string": "admob,5"}]}}]},
+          {"name": "ViaStarter", "components": [{"type": "Image"}, {"type": "Button", "fields": {"onClick": [
+            {"target": "Starter", "method": "show_ad_network_specific", "string": "admob,5"}]}}]}]}]})");
+    step();
+    game::game_data::Instance(world()).level_no = 5;
+    for (const char* button : {"Canvas/ViaGui", "Canvas/ViaStarter"}) {
+        SCOPED_TRACE(button);
+        const std::size_t before = ads.records().size();
+        world().find(button)->getComponent<engine::Button>()->press();
+        ASSERT_EQ(ads.records().size(), before + 1);
+        EXPECT_EQ(last().kind, "house interstitial") << "up to level 5, AdMob's or the house's";
+    }
+
+    for (const char* request : {"admob", "admob,", ",5", "admob,5x", "admob,five", ""}) {
+        SCOPED_TRACE(request);
+        log_.clear();
+        const std::size_t before = ads.records().size();
+        world().find("Gui")->sendMessage(engine::Name("show_ad_network_specific"), std::string(request));
+        EXPECT_EQ(ads.records().size(), before);
+        EXPECT_TRUE(log_.contains("Gui: show_ad_network_specific takes '<network key>,<last level>'"));
+    }
+}
+
 // ---- the house banner beside the network banner ----
 
 struct HouseBannerCase {

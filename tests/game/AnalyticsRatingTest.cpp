@@ -275,14 +275,15 @@ protected:
     game::main_menu_1& menu() { return *world().find("MenuCanvas")->getComponent<game::main_menu_1>(); }
 };
 
+// The menu's links are the scene's own: this game's store page and the maker's page of games.
 TEST_F(MenuRatingTest, AfterANoTheRatingButtonOpensTheMakersGamesAndOnlyAnOpenedLinkCountsAsRated) {
-    game::links::rate_us_link = "market://details?id=com.vextral";
-    game::links::more_games_link = "https://example.org/maker";
+    const std::string storePage = "https://play.google.com/store/apps/details?id=com.vextralstudio.vextral";
     prefs().setInt("yes_no_rate_us", 0);
     openMenu();
     EXPECT_EQ(rateButton().getComponentInChildren<engine::Text>()->text, "MORE GAMES");
     click("rate_btn");
-    EXPECT_EQ(engine::links::recording()->opened, (std::vector<std::string>{"https://example.org/maker"}));
+    EXPECT_EQ(engine::links::recording()->opened,
+              (std::vector<std::string>{"https://play.google.com/store/apps/developer?id=Vextral+Studio"}));
 
     engine::links::setOpener(std::make_unique<FailingOpener>());
     menu().rate_us_main_menu();
@@ -290,7 +291,7 @@ TEST_F(MenuRatingTest, AfterANoTheRatingButtonOpensTheMakersGamesAndOnlyAnOpened
     engine::links::setOpener(nullptr);
     menu().rate_us_main_menu();
     EXPECT_EQ(prefs().getInt("rate_us_pressed"), 1);
-    EXPECT_EQ(engine::links::recording()->opened.back(), "market://details?id=com.vextral");
+    EXPECT_EQ(engine::links::recording()->opened.back(), storePage);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Hostile or broken promotion servers: every bad reply ends in the scene's fallback with a log line, and
 // the house ads never wait for a download.
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "PromoFixture.h"
 #include "TestPictures.h"
@@ -74,7 +76,8 @@ struct HostileCase {
     std::string path;
     Handler handler;
     std::string logged;  // the line that says what went wrong
-    bool slow = false;   // the reply takes seconds
+    // Set for a reply that trickles in until the test clears it; the server then hangs up short.
+    std::shared_ptr<std::atomic<bool>> trickling;
 };
 
 // The first interstitial of start 1 is image 1; its link is entry 0 of the list.
@@ -84,6 +87,7 @@ const std::string geo = "/geo/json/";
 
 std::vector<HostileCase> hostileCases() {
     const std::string png = text(testing_support::flatPng(8, 8));
+    auto trickling = std::make_shared<std::atomic<bool>>(true);
     return {
         {"list 404", instList, replying(404, "gone"), "interstitial link list failed"},
         {"list 500", instList, replying(500, "oops"), "interstitial link list failed"},
@@ -104,12 +108,11 @@ std::vector<HostileCase> hostileCases() {
         {"empty image body", instImage, replying(200, ""), "interstitial image 1 failed"},
         {"image over the cap", instImage, replying(200, std::string(30000, 'x')), "interstitial image 1 failed"},
         {"slow drip", instImage,
-         [](int fd) {
+         [trickling](int fd) {
              LocalHttpServer::send(fd, "HTTP/1.1 200 X\r\nContent-Length: 1000\r\n\r\n");
-             for (int i = 0; i < 12 && LocalHttpServer::send(fd, "x"); ++i)
-                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
+             while (*trickling && LocalHttpServer::send(fd, "x")) std::this_thread::sleep_for(std::chrono::milliseconds(20));
          },
-         "interstitial image 1 failed", true},
+         "interstitial image 1 failed", trickling},
         {"too many redirects", instImage, replying(302, "", "Location: /local/inst/1.jpg\r\n"), "interstitial image 1 failed"},
         {"redirect to file://", instImage, replying(302, "", "Location: file:///etc/passwd\r\n"), "interstitial image 1 failed"},
     };
@@ -126,12 +129,13 @@ TEST_F(PromoHostileTest, EveryHostileReplyEndsInTheFallbackWithALogLine) {
                                 {instImage, replying(200, text(testing_support::flatPng(8, 8)))},
                                 {geo, replying(200, R"({"countryCode":"US","country":"United States"})")}});
         Get_Data_From_Server& feed = startFeed(server.url(""));
-        if (c.slow) {
+        if (c.trickling) {
             // While the picture still trickles in, the house interstitial shows at once, from the scene.
             step(10);
             house().Show_Custom_Interstitial();
             EXPECT_EQ(houseImage().sprite, "ad0");
             house().close_btn();
+            *c.trickling = false;
         }
         ASSERT_TRUE(stepUntil([&] { return log_.contains(c.logged); })) << "no line '" << c.logged << "'";
         step(5);

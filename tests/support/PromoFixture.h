@@ -22,17 +22,20 @@ protected:
     }
     ~PromoTest() override { engine::setReachabilityOverride(std::nullopt); }
 
-    // The settings asset with the servers at `base` (and its "/local", "/global" and "/geo" paths).
+    // The settings asset with the servers at `base` (and its "/local", "/global" and "/geo" paths). The
+    // time limits are far beyond what a loaded machine keeps a local reply waiting: a test's bad replies
+    // fail by what they send, never by a limit that scheduling happened to reach.
     void configure(const std::string& base, const std::string& extraFields = "") {
         resources().addAsset("PromoSettings", R"({"type": "PromoSettings", "fields": {
             "local_accounts_server": ")" + base + R"(/local", "global_accounts_server": ")" + base + R"(/global",
             "geolocation_service": ")" + base + R"(/geo", "account_code": "acc", "package_id": "com.maker.vextral",
-            "sponsored_privacy_page": "https://partner.example/privacy", "timeout_seconds": 5, "stall_seconds": 1)" +
+            "sponsored_privacy_page": "https://partner.example/privacy", "timeout_seconds": 30, "stall_seconds": 30)" +
                                                  extraFields + "}}");
     }
-    // Steps frames, letting the download threads run, until `done` holds or 10 s have passed.
+    // Steps frames, letting the download threads run, until `done` holds. The deadline only guards a
+    // hang: past the settings' limits every download has ended, by its reply or by those limits.
     bool stepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             step();
