@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from xml.etree import ElementTree
 
 BUILD, APP_ID, BINDIR, LIBDIR, DATADIR = sys.argv[1:6]
 PREFIX = "/opt/vextral"
@@ -108,8 +109,9 @@ class InstallTest(unittest.TestCase):
         for size in ICON_SIZES:
             with self.subTest(size=size):
                 self.assertEqual(png_size(os.path.join(apps, f"{size}x{size}", "apps", APP_ID + ".png")), (size, size))
-        with open(os.path.join(apps, "scalable", "apps", APP_ID + ".svg")) as f:
-            self.assertTrue(f.read().startswith("<svg "))
+        drawing = ElementTree.parse(os.path.join(apps, "scalable", "apps", APP_ID + ".svg")).getroot()
+        self.assertEqual(drawing.tag, "{http://www.w3.org/2000/svg}svg")
+        self.assertEqual(drawing.get("viewBox"), "0 0 256 256")
 
     def test_the_metainfo_is_valid_and_launches_the_desktop_entry(self):
         metainfo = os.path.join(self.share, "metainfo", APP_ID + ".metainfo.xml")
