@@ -185,7 +185,7 @@ std::string usage() {
            "  --seed N           seed of the random generator (default: the clock; printed)\n"
            "  --data-dir DIR     the folder of the preference store, log and analytics\n"
            "                     (default: the XDG folders)\n"
-           "  --content DIR      the content folder (default: the one of this build)\n"
+           "  --content DIR      the content folder (default: the build's or the install's)\n"
            "  --input FILE       play an input script (see the README)\n"
            "  --record FILE      write what is played in the window as an input script,\n"
            "                     stepping by --dt, to replay it headless (its first lines\n"

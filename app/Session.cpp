@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/CommandLineSpawns.h"
+#include "app/ContentFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -37,7 +38,12 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameLimit, int& exitCode) {
     exitCode = 2;
-    const fs::path contentDir = o.contentDir.empty() ? fs::path(VEXTRAL_CONTENT_DIR) : fs::path(o.contentDir);
+    std::string contentError;
+    const fs::path contentDir = o.contentDir.empty() ? defaultContentDir(contentError) : fs::path(o.contentDir);
+    if (!contentError.empty()) {
+        std::fprintf(stderr, "vextral: no content folder: %s; name one with --content\n", contentError.c_str());
+        return std::nullopt;
+    }
     if (!fs::is_directory(contentDir)) {
         std::fprintf(stderr, "vextral: no content folder at %s\n", engine::text::quote(contentDir.string()).c_str());
         return std::nullopt;

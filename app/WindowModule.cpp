@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/sdl/WindowRunner.h"
+#include "engine/core/Paths.h"
 
 namespace app {
 
@@ -22,12 +23,11 @@ constexpr const char* moduleFile = "vextral-window.so";
 // search path can put another module in their place.
 std::array<std::filesystem::path, 2> moduleCandidates(std::string& error) {
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path folder = engine::paths::executableDir(ec);
     if (ec) {
         error = "cannot find the executable's folder: " + ec.message();
         return {};
     }
-    const std::filesystem::path folder = exe.parent_path();
     return {folder / moduleFile, (folder / VEXTRAL_WINDOW_MODULE_DIR / moduleFile).lexically_normal()};
 }
 

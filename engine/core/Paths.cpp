@@ -25,6 +25,10 @@ std::filesystem::path userDataDir() { return base("XDG_DATA_HOME", ".local/share
 
 std::filesystem::path userStateDir() { return base("XDG_STATE_HOME", ".local/state") / "vextral"; }
 
+std::filesystem::path executableDir(std::error_code& error) {
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
+
 bool ensureDir(const std::filesystem::path& dir) {
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec)) return true;

@@ -9,6 +9,9 @@ namespace engine::paths {
 std::filesystem::path userDataDir();
 // $XDG_STATE_HOME/vextral, else ~/.local/state/vextral: logs and analytics.
 std::filesystem::path userStateDir();
+// The folder of the running executable, with symbolic links resolved; empty, with the reason in `error`,
+// when the system does not say.
+std::filesystem::path executableDir(std::error_code& error);
 // Creates the folder (private to the user) when missing; false when that fails.
 bool ensureDir(const std::filesystem::path& dir);
 

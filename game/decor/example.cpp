@@ -1,5 +1,6 @@
 #include "game/decor/example.h"
 
+#include "engine/object/Entity.h"  // getComponent's definition: a release build inlines every other copy away
 #include "engine/render/MeshRenderer.h"
 
 namespace game {

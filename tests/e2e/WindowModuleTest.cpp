@@ -23,12 +23,14 @@ protected:
         fs::copy_file(built, to, fs::copy_options::overwrite_existing);
         return to;
     }
+    // A copy of the executable reads its own install layout's content, which these layouts lack.
+    static std::string content() { return " --content " + std::string(VEXTRAL_CONTENT_DIR); }
     // Two frames of level 1 in an off-screen window (software GL, no sound device), started from the
     // folder `from` with `env` set; stdout and stderr together.
     RunResult windowRun(const fs::path& exe, const fs::path& from, const std::string& env = "") const {
         return runShell("cd " + from.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen LIBGL_ALWAYS_SOFTWARE=1 "
                         "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + env + " timeout 60 " + exe.string() +
-                        " --scene 1 --frames 2 " + dataDir() + " 2>&1");
+                        " --scene 1 --frames 2 " + dataDir() + content() + " 2>&1");
     }
 };
 
@@ -44,7 +46,7 @@ TEST_F(WindowModuleTest, AHeadlessRunLoadsNoneOfTheWindowsLibraries) {
 TEST_F(WindowModuleTest, WithoutItsModuleTheExecutableStillRunsHeadlessAndRefusesAWindowWithTheReason) {
     const fs::path exe = place(VEXTRAL_EXE, "alone/vextral");
     EXPECT_EQ(runShell(exe.string() + " --help").exitCode, 0);
-    const RunResult headless = runShell(exe.string() + " --headless --scene 1 --frames 2 " + dataDir() + " 2>&1");
+    const RunResult headless = runShell(exe.string() + " --headless --scene 1 --frames 2 " + dataDir() + content() + " 2>&1");
     EXPECT_EQ(headless.exitCode, 0) << headless.out;
     const RunResult window = windowRun(exe, dir_);
     EXPECT_EQ(window.exitCode, 2) << window.out;
