@@ -1,5 +1,6 @@
 #include "game/decor/example.h"
 
+#include "engine/object/Entity.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace game {
