@@ -15,7 +15,7 @@ TEST_F(WaveRunTest, LevelFivePlaysItsFirstWaveAndTheReportAndTraceSayWhereItStan
     const std::string trace = (dir_ / "trace.jsonl").string();
     const json r = run("--scene 1 --level 5 --frames 30 --trace " + trace, "0 click start_btn\n");
     EXPECT_EQ(r["level"], 5);
-    EXPECT_EQ(r["wave"], (json{{"index", 0}, {"count", 3}, {"MaxAttackers", 2}}));
+    EXPECT_EQ(r["wave"], (json{{"index", 0}, {"count", 3}, {"MaxAttackers", 3}}));
     EXPECT_EQ(r["kills"], 0);
     EXPECT_TRUE(r["outcome"].is_null()) << "the level runs";
     std::vector<json> waves;

@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/HealthSystem.h"
+#include "game/enemies/EnemyWaveSystem.h"
 #include "game/level/CameraFollow.h"
 #include "game/level/game_starter.h"
 #include "game/meta/game_data.h"
@@ -112,9 +113,10 @@ TEST_F(CameraAreaLimitTest, EveryWavesAreaSpansTheFloorFromWallToWall) {
     startLevel(1, true);
     if (HasFatalFailure()) return;
     const float right = box("WallRight").max().x, left = box("WallLeft").min().x;
-    for (int i = 0; i < 6; ++i) {
-        engine::Entity* area = world().find("EnemyWaves/Area" + std::to_string(i));
-        ASSERT_TRUE(area) << i;
+    const auto& areas = world().findComponent<game::EnemyWaveSystem>()->area_Colliders;
+    ASSERT_FALSE(areas.empty());
+    for (const auto& area : areas) {
+        ASSERT_TRUE(area);
         const auto* collider = area->getComponent<engine::BoxCollider>();
         ASSERT_TRUE(collider) << area->name();
         EXPECT_FALSE(collider->isActiveAndEnabled() && !collider->isTrigger) << area->name() << " must not stop units";

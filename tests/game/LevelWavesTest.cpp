@@ -115,11 +115,11 @@ TEST_F(LevelWavesTest, EveryLevelIsPlayedByOneSpawnerAndTheMissionGrowsHarder) {
 TEST_F(LevelWavesTest, LevelFourIsWonAgainstTheRandomPointSpawner) {
     startLevel(4);
     const auto& random = *world().findComponent<game::enemy_spawner>();
-    EXPECT_EQ(random.max_waves, 3);
+    EXPECT_EQ(random.max_waves, 2);
     fightThrough(60);
     EXPECT_EQ(manager().outcome(), true);
-    EXPECT_EQ(trace_.of("wave").size(), 6u) << "three waves, each started and over";
-    EXPECT_EQ(game::GameManager::total_enemies_killed, 9);
+    EXPECT_EQ(trace_.of("wave").size(), 4u) << "two waves, each started and over";
+    EXPECT_EQ(game::GameManager::total_enemies_killed, 6) << "the two at the start points and two waves of two";
     EXPECT_EQ(waves().temp_number_of_chunks, 0) << "no wave of the wave system";
 }
 

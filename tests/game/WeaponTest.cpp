@@ -247,6 +247,27 @@ TEST_F(WeaponPlayTest, AHitDuringThePickUpCancelsIt) {
     EXPECT_TRUE(pickup);
 }
 
+// The level's own player, as its template has it: neither picking a weapon up nor swinging one keeps a
+// blow off.
+TEST_F(WeaponPlayTest, TheLevelsPlayerTakesBlowsWhilePickingUpAndWhileSwingingAWeapon) {
+    engine::Entity* attacker = world().spawn("Target", floorAhead(1), engine::Quat::identity());
+    place("DEGENERATEONUSE", 0.3f);
+    press(INPUTACTION::PUNCH);
+    seconds(0.1f);
+    ASSERT_EQ(state(), UNITSTATE::PICKUPITEM);
+    const int full = health().CurrentHp;
+    combat().Hit(DamageObject(5, attacker));
+    EXPECT_EQ(health().CurrentHp, full - 5) << "hit while picking up";
+    seconds(0.6f);
+
+    pickUp("DEGENERATEONHIT");
+    press(INPUTACTION::PUNCH);
+    seconds(0.1f);
+    ASSERT_EQ(state(), UNITSTATE::USEWEAPON);
+    combat().Hit(DamageObject(5, attacker));
+    EXPECT_EQ(health().CurrentHp, full - 10) << "hit while swinging";
+}
+
 TEST_F(WeaponPlayTest, ACarriedWeaponSwingsInsteadOfPunchingAndInsteadOfPickingUpAnother) {
     pickUp("DEGENERATEONHIT");
     place("DEGENERATEONUSE", 0.3f);

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Game time a level may take: about twice the longest the bot needs (level 10, some 200 s), which under
-// the sanitizers takes well under a minute.
+// Game time a level may take: well over the longest the bot needs (levels 19 and 20, up to some 270 s),
+// which under the sanitizers takes well under a minute.
 constexpr int secondsPerLevel = 400;
 
 class BotLevelTest : public testing_support::RunnerFixture, public testing::WithParamInterface<int> {};
