@@ -12,6 +12,7 @@
 #include "game/core/Names.h"
 #include "game/enemies/EnemyAI.h"
 #include "game/input/Control_Switcher.h"
+#include "game/level/Beam.h"
 #include "game/level/CamShake.h"
 #include "game/level/Projectile.h"
 #include "game/player/PlayerCombat.h"
@@ -158,6 +159,15 @@ void UnitAnimator::reload_end() { SetAnimatorBool(params::reload_weapon, false);
 
 void UnitAnimator::destroy_me() { entity().destroy(); }
 
+// An enemy's bridge sits on a child of the unit: the whole unit goes, through its own destroy_me.
+void UnitAnimator::endUnit() {
+    engine::Entity* parent = entity().parent();
+    if (EnemyAI* enemy = parent ? parent->getComponent<EnemyAI>() : nullptr)
+        enemy->destroy_me();
+    else
+        destroy_me();
+}
+
 void UnitAnimator::Show_Hurricane_Particles() {
     if (!inShowcaseScene() && is_player) toPlayerCombat(messages::Show_particles, true);
 }
@@ -225,7 +235,10 @@ engine::Sequence UnitAnimator::flicker(float delayBeforeStart) {
     co_await engine::wait_seconds(delayBeforeStart);
     if (!is_player) {
         entity().sendMessage(messages::BeamOut, false);
-        invoke(messages::destroy_me, 1.0f);
+        // The unit stays until its parts have dissolved, so the fade is the last thing seen of it.
+        const auto* beams = getComponent<BeamController>();
+        if (const float fade = beams ? beams->dissolveLength() : 0; fade > 0) co_await engine::wait_seconds(fade);
+        endUnit();
         co_return;
     }
     std::vector<engine::Ref<engine::MeshRenderer>> renderers;

@@ -84,6 +84,7 @@ private:
     // to the same event names.
     void sendToOthers(engine::Entity& target, engine::Name method);
     engine::Sequence flicker(float delayBeforeStart);
+    void endUnit();
     engine::Sequence clearOnceLater();
 };
 

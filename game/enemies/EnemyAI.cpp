@@ -167,9 +167,12 @@ void EnemyAI::Death() {
     else if (animator)
         animator->SetAnimatorTrigger(en::params::Death);
     GlobalAudioPlayer::PlaySFXAtPosition(en::sounds::EnemyDeath, transform().position());
-    if (animator) animator->FlickerSequence(2.0f);
+    // A unit with a bridge goes when its fade has run; one without, when the fade would have begun.
+    if (animator && !animator->inShowcaseScene())
+        animator->FlickerSequence(deathFadeDelay);
+    else
+        invoke(messages::destroy_me, deathFadeDelay);
     setEnemyState(UNITSTATE::DEATH);
-    invoke(messages::destroy_me, 2.0f);
     engine::trace::event("death", {{"unit", entity().name()}});
     DestroyUnit(my_spawn_marker.get());
 }

@@ -22,6 +22,8 @@ public:
     std::vector<UNITSTATE> ActiveAIStates = {UNITSTATE::IDLE, UNITSTATE::WALK};
     // The roster template this enemy was made from, as the trace and the report name it.
     std::string rosterName;
+    // Seconds a dead enemy lies before its fade begins.
+    static constexpr float deathFadeDelay = 2.0f;
 
     void AI();
     RANGE GetDistanceToTarget();

@@ -10,6 +10,9 @@ namespace game {
 namespace {
 // The last value set: a little past whole, so nothing of the part is left drawn.
 constexpr float gone = 1.01f;
+
+// A part not worn (a helmet) has nothing to dissolve.
+bool worn(const engine::Ref<Beam>& part) { return part && part->isActiveAndEnabled(); }
 }  // namespace
 
 void Beam::EffectMaterial::setDisintegrateAmount(float amount) {
@@ -34,15 +37,15 @@ void Beam::onStart() {
 
 void Beam::Dissolve(bool destroy) { startSequence(dissolve(destroy)); }
 
+float Beam::dissolveLength() const { return EffectSource && EffectSound ? EffectSound->length() : EffectLength; }
+
 void Beam::setAmount(float amount) {
     for (EffectMaterial& m : EffectMaterials) m.setDisintegrateAmount(amount);
 }
 
 engine::Sequence Beam::dissolve(bool destroy) {
-    if (EffectSource && EffectSound) {
-        EffectLength = EffectSound->length();
-        EffectSource->playOneShot(EffectSound);
-    }
+    EffectLength = dissolveLength();
+    if (EffectSource && EffectSound) EffectSource->playOneShot(EffectSound);
     for (float left = EffectLength; left > 0; left -= world().time().deltaTime()) {
         setAmount(1 - left / EffectLength);
         co_await engine::next_frame();
@@ -62,10 +65,17 @@ void BeamController::onStart() {
 
 void BeamController::BeamOut(bool Destroy) {
     for (const auto& part : BeamObjects) {
-        if (!part || !part->isActiveAndEnabled()) continue;  // a part not worn (a helmet) has nothing to dissolve
+        if (!worn(part)) continue;
         part->EffectLength = dissolveSeconds;
         part->Dissolve(Destroy);
     }
+}
+
+float BeamController::dissolveLength() const {
+    float longest = 0;
+    for (const auto& part : BeamObjects)
+        if (worn(part)) longest = std::max(longest, part->dissolveLength());
+    return longest;
 }
 
 }  // namespace game

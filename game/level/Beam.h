@@ -36,6 +36,8 @@ public:
     float EffectLength = 0;
 
     void Dissolve(bool destroy);
+    // Seconds a dissolve started now would take: its sound's length when it has one to play.
+    float dissolveLength() const;
 
     void onStart() override;
     static void reflect(engine::TypeBuilder<Beam>& t);
@@ -52,6 +54,8 @@ public:
     static constexpr float dissolveSeconds = 2.0f;
 
     void BeamOut(bool Destroy);
+    // Seconds until the last of the worn parts has dissolved, once they have been beamed out.
+    float dissolveLength() const;
 
     void onStart() override;
     static void reflect(engine::TypeBuilder<BeamController>& t);

@@ -22,7 +22,9 @@ void CooldownCountdown::reflectFields(engine::TypeBuilder<T>& t) {
 template void CooldownCountdown::reflectFields(engine::TypeBuilder<time_controller_for_freez>&);
 template void CooldownCountdown::reflectFields(engine::TypeBuilder<TimeControllerSwordAttack>&);
 
+// A "Start_Work" may come before the first frame, in the frame the label is shown: it stands.
 void CooldownCountdown::onStart() {
+    if (do_it) return;
     setLabel("");
     do_it = false;
     end_time = world().time().time() + total_time;

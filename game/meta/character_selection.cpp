@@ -42,10 +42,22 @@ void character_selection::reflect(engine::TypeBuilder<character_selection>& t) {
         .method("make_character_disable", &character_selection::make_character_disable);
 }
 
+// On a plane in front of the camera the canvas lets the preview stage, nearer than the plane, show; once
+// the panel closes, by whichever button, the menu draws over the world again.
 void character_selection::onActivate() {
+    if (auto* canvas = getComponentInParent<engine::Canvas>()) {
+        planeCanvas_ = canvas;
+        modeBefore_ = canvas->renderMode;
+        canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+    }
     show_values::showAll(world());
     activate_character();
     game_data::Instance(world()).set_ist_character_no(current_character);
+}
+
+void character_selection::onDeactivate() {
+    if (planeCanvas_) planeCanvas_->renderMode = modeBefore_;
+    planeCanvas_ = {};
 }
 
 void character_selection::activate_character() {

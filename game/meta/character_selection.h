@@ -6,6 +6,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/object/Component.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 class Entity;
@@ -38,9 +39,14 @@ public:
     void make_character_disable();
 
     void onActivate() override;
+    void onDeactivate() override;
     static void reflect(engine::TypeBuilder<character_selection>& t);
 
 private:
+    // The canvas the panel puts on its plane while it shows, and the way it drew before.
+    engine::Ref<engine::Canvas> planeCanvas_;
+    engine::CanvasRenderMode modeBefore_ = engine::CanvasRenderMode::ScreenSpaceOverlay;
+
     // Shows the stored selection (entry 1 when it is outside the list) and makes it the one on show.
     void activate_character();
     void show(int n);

@@ -6,7 +6,6 @@
 #include "engine/net/Links.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
 #include "engine/world/World.h"
 #include "game/audio/AudioPrefs.h"
@@ -79,7 +78,8 @@ void main_menu_1::reflect(engine::TypeBuilder<main_menu_1>& t) {
         .method("close_btn_rate_us", &main_menu_1::close_btn_rate_us)
         .method("close_btn_share_us", &main_menu_1::close_btn_share_us)
         .method("close_share_btn", &main_menu_1::close_share_btn)
-        .method("update_coins", &main_menu_1::update_coins);
+        .method("update_coins", &main_menu_1::update_coins)
+        .method("back_store", &main_menu_1::back_store);
 }
 
 void main_menu_1::onStart() {
@@ -99,6 +99,7 @@ void main_menu_1::onStart() {
     if (openOnLevelSelection) {
         setShown(main_menu_panel, false);
         setShown(level_selection_panel, true);
+        setShown(close_btn, false);  // as the play button leaves it
     } else {
         setShown(main_menu_panel, true);
     }
@@ -167,9 +168,7 @@ void main_menu_1::openLevel() {
 
 void main_menu_1::open_character_selection() {
     menuClick(world());
-    // On a plane in front of the camera the canvas lets the preview stage, nearer than the plane, show.
-    if (auto* canvas = getComponent<engine::Canvas>()) canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
-    setShown(character_selection, true);
+    setShown(character_selection, true);  // the panel puts this canvas on its plane while it shows
     setShown(main_menu_panel, false);
 }
 
@@ -191,6 +190,12 @@ void main_menu_1::open_store() {
     menuClick(world());
     if (store_panel && !store_panel->activeSelf()) store_panel->setActive(true);
     if (showing(character_selection)) character_selection->sendMessage(menu_messages::make_character_disable);
+}
+
+// The store's back button closes the store first; the character panel it covered gets its model back.
+void main_menu_1::back_store() {
+    update_coins();
+    if (showing(character_selection)) character_selection->sendMessage(menu_messages::make_character_enable);
 }
 
 void main_menu_1::open_settings() {

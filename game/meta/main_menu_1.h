@@ -44,6 +44,7 @@ public:
     void back_pressed_character();
     void open_weapon_selection();
     void open_store();
+    void back_store();
     void open_settings();
     void back_settings();
     void music_clicked(engine::Ref<engine::Entity> button);

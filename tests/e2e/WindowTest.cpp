@@ -796,3 +796,37 @@ TEST_F(WindowTest, ThePhonesSuccessPanelOffersTheDoubleCoinsVideo) {
     EXPECT_TRUE(orange(at(shot, 260, 370))) << "the share offer's SHARE button";
     EXPECT_TRUE(orange(at(shot, 720, 390))) << "the NEXT LEVEL button: no ad over the panel";
 }
+
+// ---- a dead enemy's dissolve ----
+
+// A Brawler behind the player falls to the power kill 2.7 s in, lies for 2 s and then dissolves over 2 s
+// before it goes. Halfway through, where the lying body stood out from the floor it leaves bare, the
+// picture is neither: the body shows, faded.
+TEST_F(WindowTest, ADeadEnemyDissolvesBeforeItGoes) {
+    const std::string script = file("kill.txt", "0 click start_btn\n10 click power_btn\n");
+    const auto shotAt = [&](int frames) {
+        std::filesystem::remove(dir_ / engine::PrefStore::fileName);  // each run a first launch, with its power kill
+        return windowShot("--scene 1 --no-waves --spawn Brawler@2.5,0 --seed 3 --frames " + std::to_string(frames) + " --input " + script);
+    };
+    const engine::Texture lying = shotAt(270), gone = shotAt(420), dissolving = shotAt(341);
+    ASSERT_EQ(dissolving.width, 1280);
+    ASSERT_FALSE(lying.empty() || gone.empty());
+    keepPicture("dissolve.png");
+    const auto differ = [](std::array<int, 3> p, std::array<int, 3> q) {
+        return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) >= 30;
+    };
+    int body = 0, faded = 0, stillThere = 0;
+    for (float y = 340; y < 460; y += 2)
+        for (float x = 640; x < 920; x += 2) {
+            if (!differ(at(lying, x, y), at(gone, x, y))) continue;
+            ++body;
+            const bool fromTheFloor = differ(at(dissolving, x, y), at(gone, x, y));
+            const bool fromTheBody = differ(at(dissolving, x, y), at(lying, x, y));
+            stillThere += fromTheFloor ? 1 : 0;
+            faded += fromTheFloor && fromTheBody ? 1 : 0;
+        }
+    std::printf("the lying body: %d px; halfway through its dissolve %d of them still show, %d of them faded\n", body, stillThere, faded);
+    EXPECT_GT(body, 500) << "the lying body, against the bare floor";
+    EXPECT_GT(stillThere, body / 2) << "the body is still there";
+    EXPECT_GT(faded, body / 3) << "and fading";
+}

@@ -175,6 +175,38 @@ TEST_F(CharacterSelectionTest, TheModelHidesUnderTheWeaponPanelAndComesBackWhenI
     EXPECT_EQ(onShow(), "2/2");
 }
 
+TEST_F(CharacterSelectionTest, TheModelHidesUnderTheStoreAndComesBackWhenItCloses) {
+    openPanel();
+    click("next_character_btn");
+    click("character_store_btn");
+    EXPECT_TRUE(shown("MenuCanvas/StorePanel"));
+    EXPECT_EQ(onShow(), "2/");
+    click("store_back_btn");
+    EXPECT_FALSE(shown("MenuCanvas/StorePanel"));
+    EXPECT_EQ(onShow(), "2/2");
+    // Over the main panel no model was showing, and none shows after.
+    click("character_back_btn");
+    click("store_btn");
+    click("store_back_btn");
+    EXPECT_EQ(onShow(), "/");
+}
+
+// The canvas draws on its plane while the panel shows, whatever lies over it, and over the world again
+// once the panel closes, by either of its buttons.
+TEST_F(CharacterSelectionTest, TheMenuCanvasLeavesItsPlaneWhenThePanelCloses) {
+    auto mode = [&] { return world().find("MenuCanvas")->getComponent<engine::Canvas>()->renderMode; };
+    for (const char* close : {"character_back_btn", "select_btn"}) {
+        SCOPED_TRACE(close);
+        openPanel();
+        click("character_weapons_btn");
+        click("weapon_back_btn");
+        EXPECT_EQ(mode(), engine::CanvasRenderMode::ScreenSpaceCamera);
+        click(close);
+        EXPECT_TRUE(shown("MenuCanvas/MainPanel"));
+        EXPECT_EQ(mode(), engine::CanvasRenderMode::ScreenSpaceOverlay);
+    }
+}
+
 TEST_F(CharacterSelectionTest, BackHidesTheModelsAndTheStageIsFoundAgainNextTime) {
     openPanel();
     click("character_back_btn");

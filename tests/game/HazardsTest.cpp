@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameWorld.h"
+#include "TraceRecorder.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
@@ -422,6 +423,42 @@ TEST_F(LevelHazardsTest, EnemiesWhoFallInDieAndTheirWaveEnds) {
     EXPECT_EQ(waves->currentWave, 1) << "the first wave is over";
     EXPECT_EQ(game::GameManager::total_enemies_killed, 2);
     EXPECT_TRUE(world().findAllWithTag(Name("Enemy")).empty());
+}
+
+// A dead enemy lies 2 s, dissolves over the 2 s of its beam-out and goes only then; its kill, and the end of
+// its wave, count at its death, and once dead it is no enemy the game looks for.
+TEST_F(LevelHazardsTest, ADeadEnemyDissolvesBeforeItGoesAndCountsAtItsDeath) {
+    testing_support::TraceRecorder trace;
+    startLevel();
+    auto* waves = world().findComponent<game::EnemyWaveSystem>();
+    std::vector<engine::Ref<engine::Entity>> bodies;
+    std::vector<engine::Ref<engine::MeshRenderer>> parts;
+    for (engine::Entity* e : world().findAllWithTag(Name("Enemy"))) {
+        bodies.emplace_back(e);
+        parts.emplace_back(e->getComponentInChildren<game::Beam>()->SourceRenderer.get());
+    }
+    ASSERT_EQ(bodies.size(), 2u) << "level 1's first wave";
+    const float opaque = parts[0]->color.a;
+    for (const auto& body : bodies) body->getComponent<game::HealthSystem>()->SubstractHealth(600000);
+    const double died = world().time().timeAsDouble();
+    const auto secondsAfterDeath = [&](double s) { stepUntil(died + s - world().time().timeAsDouble(), [] { return false; }); };
+    step();
+    EXPECT_EQ(game::GameManager::total_enemies_killed, 2);
+    EXPECT_EQ(trace.of("death").size(), 2u);
+    stepUntil(1, [&] { return waves->currentWave == 1; });
+    EXPECT_EQ(waves->currentWave, 1) << "the wave ends with its last death";
+
+    secondsAfterDeath(3);  // halfway through the dissolve
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        ASSERT_TRUE(bodies[i]) << "still dissolving";
+        EXPECT_EQ(bodies[i]->tag(), Name("Dead"));
+        EXPECT_TRUE(parts[i]->enabled());
+        EXPECT_NEAR(parts[i]->color.a, opaque / 2, opaque * 0.05f);
+    }
+    EXPECT_TRUE(trace.of("destroy").empty());
+    secondsAfterDeath(4.1);
+    for (const auto& body : bodies) EXPECT_FALSE(body) << "gone once dissolved";
+    EXPECT_EQ(trace.of("destroy").size(), 2u);
 }
 
 TEST_F(LevelHazardsTest, APunchBreaksTheLevelsCrateWhichLeavesItsPlanks) {

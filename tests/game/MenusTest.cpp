@@ -5,6 +5,8 @@
 
 #include "GameWorld.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/GameManager1.h"
 #include "game/meta/game_data.h"
@@ -148,6 +150,43 @@ TEST_F(MenusTest, PanelsOpenAndCloseFromTheirButtons) {
         click(s.button);
         for (const char* p : s.shownAfter) EXPECT_TRUE(shown(std::string("MenuCanvas/") + p)) << p;
         for (const char* p : s.hiddenAfter) EXPECT_FALSE(shown(std::string("MenuCanvas/") + p)) << p;
+    }
+}
+
+// What a tap in the middle of the exit button reaches, on every road through the menu: the button on the
+// main panel alone. The level selection hides it, by either road in; every other panel covers it.
+TEST_F(MenusTest, TheExitButtonTakesATapOnTheMainPanelAlone) {
+    openMenu();
+    Entity* exitButton = world().find("MenuCanvas/exit_btn");
+    const engine::Vec2 middle = engine::rectOf(*exitButton).center() *
+                                exitButton->getComponent<engine::RectLayout>()->canvas()->scaleFactor();
+    struct Road {
+        const char* name;
+        std::vector<const char*> presses;
+        bool reachesExit = false;
+        bool fromALevelsNext = false;
+    };
+    const std::vector<Road> roads = {
+        {"the main panel", {}, true},
+        {"play", {"play_btn"}},
+        {"a level's next", {}, false, true},
+        {"characters", {"characters_btn"}},
+        {"weapons", {"weapons_btn"}},
+        {"weapons over characters", {"characters_btn", "character_weapons_btn"}},
+        {"store", {"store_btn"}},
+        {"store over characters", {"characters_btn", "character_store_btn"}},
+        {"settings", {"settings_btn"}},
+        {"back from the level selection", {"play_btn", "level_back_btn"}, true},
+        {"back from the store", {"store_btn", "store_back_btn"}, true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        game::main_menu_1::coming_from_inner_scene = road.fromALevelsNext;
+        openMenu();
+        for (const char* button : road.presses) click(button);
+        step();
+        const Entity* touched = engine::UISystem::of(world()).hitTest(middle);
+        EXPECT_EQ(touched && touched->name() == "exit_btn", road.reachesExit) << (touched ? touched->name() : "nothing");
     }
 }
 

@@ -274,6 +274,23 @@ TEST_F(TimeEffectsTest, ACountdownSwitchedOffAndOnAgainStartsOverAtItsFullLength
     EXPECT_EQ(labelText("HurricaneLabel"), "") << "7 s after it came back";
 }
 
+TEST_F(TimeEffectsTest, ACountdownShownInTheFrameOfItsStartKeepsThatStart) {
+    std::string scene = level;
+    const std::string named = R"("name": "HurricaneLabel", )";
+    scene.replace(scene.find(named), named.size(), named + R"("active": false, )");
+    loadScene("level", scene);
+    step(1, frame);
+    // The label comes on and the cooldown starts before the label has had a frame.
+    world().find("Canvas")->findChild("HurricaneLabel")->setActive(true);
+    gui().Refresh_Hurricane();
+    step(1, frame);
+    EXPECT_EQ(labelText("HurricaneLabel"), "7");
+    step(278, frame);
+    EXPECT_EQ(labelText("HurricaneLabel"), "0");
+    step(2, frame);
+    EXPECT_EQ(labelText("HurricaneLabel"), "") << "7 s after its start";
+}
+
 // ---- the level clock ----
 
 TEST_F(TimeEffectsTest, TheLevelClockStartsAtTheLevelsTimeAndCountsScaledTime) {

@@ -139,17 +139,25 @@ TEST_F(UnitAnimatorTest, APlayersDeathFlickerSpeedsUpForTwoSecondsThenRemovesThe
     EXPECT_FALSE(arm);
 }
 
-TEST_F(UnitAnimatorTest, AnEnemysFlickerBeamsOutAndGoesASecondLater) {
-    UnitAnimator* bridge = unitIn("level", false);
+TEST_F(UnitAnimatorTest, AnEnemysFlickerBeamsOutAndGoesOnceItsPartsHaveDissolved) {
+    loadScene("level", R"({"entities": [{"name": "Unit", "components": [{"type": "TestReceiver"}], "children": [
+        {"name": "Model", "components": [{"type": "TestReceiver"}, {"type": "Animator", "fields": {"controller": "Unit"}},
+          {"type": "UnitAnimator", "fields": {"is_player": false}}, {"type": "BeamController"}],
+         "children": [{"name": "Arm", "components": [{"type": "MeshRenderer"}, {"type": "Beam"}]}]}]}]})");
+    step();  // the controller finds its parts before its first frame
+    auto* bridge = world().find("Unit/Model")->getComponent<UnitAnimator>();
     const engine::Ref<engine::Entity> model(&bridge->entity());
-    // The beam controller sits beside the bridge.
+    const engine::Ref<engine::MeshRenderer> arm(world().find("Unit/Model/Arm")->getComponent<engine::MeshRenderer>());
     bridge->FlickerSequence(0.2f);
     step(13);
     EXPECT_EQ(std::count(received.begin(), received.end(), "BeamOut false"), 1);
+    step(60);
+    ASSERT_TRUE(model);
+    EXPECT_NEAR(arm->color.a, 0.5f, 0.02f) << "half dissolved a second in";
     step(55);
-    EXPECT_TRUE(model);
+    EXPECT_TRUE(model) << "still dissolving";
     step(10);
-    EXPECT_FALSE(model);
+    EXPECT_FALSE(model) << "gone with its 2 s dissolve";
 }
 
 // The player's layout: the bridge shares its entity with the combat component and answers some of the same
