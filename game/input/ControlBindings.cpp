@@ -107,7 +107,9 @@ std::string shownKeys(const engine::InputBindings& bindings, const ControlAction
     std::string shown;
     for (KeyCode k : bindings.keysOf(action.target, device)) {
         std::string name(engine::keyName(k));
+        // A controller's column drops the "pad"; its four arrows are the d-pad's, not the stick's.
         if (name.starts_with("pad ")) name.erase(0, 4);
+        if (k >= KeyCode::PadUp && k <= KeyCode::PadRight) name = "d-pad " + name;
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         shown += (shown.empty() ? "" : " / ") + name;
     }

@@ -119,10 +119,11 @@ TEST_F(ControlsTest, ThePageListsEachActionWithItsKeysAndControllerButtons) {
         const char* pad;
     };
     const Row rows[] = {
-        {"WALK_LEFT", "LEFT / A", "LEFT"}, {"WALK_RIGHT", "RIGHT / D", "RIGHT"}, {"WALK_UP", "UP / W", "UP"},
-        {"WALK_DOWN", "DOWN / S", "DOWN"}, {"PUNCH", "Z", "X"},                  {"KICK", "X", "Y"},
-        {"JUMP", "SPACE", "A"},            {"DEFEND", "C", "B"},                 {"SWORD", "V", "RIGHT SHOULDER"},
-        {"PAUSE", "ESCAPE", "START"},
+        {"WALK_LEFT", "LEFT / A", "D-PAD LEFT"}, {"WALK_RIGHT", "RIGHT / D", "D-PAD RIGHT"},
+        {"WALK_UP", "UP / W", "D-PAD UP"},       {"WALK_DOWN", "DOWN / S", "D-PAD DOWN"},
+        {"PUNCH", "Z", "X"},                     {"KICK", "X", "Y"},
+        {"JUMP", "SPACE", "A"},                  {"DEFEND", "C", "B"},
+        {"SWORD", "V", "RIGHT SHOULDER"},        {"PAUSE", "ESCAPE", "START"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(row(r.action, "Key"), r.keys) << r.action;
