@@ -1,7 +1,8 @@
 #pragma once
 // What keys stand for beyond themselves: keys that drive a named axis and keys that stand in for another
-// key (a keyboard key for a joypad button). The game's names live in content, so this is where
-// rebinding happens; Input applies the table to whatever source feeds it, window or script alike.
+// key (a keyboard key or a controller's button for a joypad button). The game's names live in content,
+// which gives the defaults; the table can be rebound at run time, and Input applies it to whatever source
+// feeds it, window or script alike.
 #include <optional>
 #include <string>
 #include <vector>

@@ -185,10 +185,13 @@ TEST_F(ControlsTest, AStoredBindingThatCannotBeReadKeepsTheDefaultWithOneLineAnd
     prefs().setInt(game::keys::bindingButton("KICK"), 5);               // no text
     prefs().setString(game::keys::bindingKey("JUMP"), "pad a");        // a controller's, where a key belongs
     prefs().setString(game::keys::bindingKey("SWORD"), "b,n");         // readable: plays
+    prefs().setString(game::keys::bindingKey("DEFEND"), "x");           // readable, and taken from kick
     engine::InputBindings played = defaults();
     game::applyStoredBindings(prefs(), played);
 
     EXPECT_EQ(played.keysOf(action("PUNCH").target, KeyDevice::Keyboard), std::vector<KeyCode>{KeyCode::Z});
+    EXPECT_EQ(played.keysOf(action("DEFEND").target, KeyDevice::Keyboard), std::vector<KeyCode>{KeyCode::X});
+    EXPECT_TRUE(played.keysOf(action("KICK").target, KeyDevice::Keyboard).empty()) << "a key drives one action";
     EXPECT_EQ(played.keysOf(action("KICK").target, KeyDevice::Controller), std::vector<KeyCode>{KeyCode::PadY});
     EXPECT_EQ(played.keysOf(action("JUMP").target, KeyDevice::Keyboard), std::vector<KeyCode>{KeyCode::Space});
     EXPECT_EQ(played.keysOf(action("SWORD").target, KeyDevice::Keyboard), (std::vector<KeyCode>{KeyCode::B, KeyCode::N}));
