@@ -1,10 +1,10 @@
 #include "engine/input/InputBindings.h"
 
+#include <algorithm>
+
 #include "engine/data/Reflect.h"
 #include "engine/data/Resources.h"
 #include "engine/input/KeyCodec.h"
-
-#include <algorithm>
 
 namespace engine {
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/core/Text.h"
 #include "engine/prefs/PrefStore.h"
 #include "game/input/InputManager.h"
 #include "game/meta/SavedKeys.h"

@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Reflect.h"
-#include "engine/data/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Widgets.h"
