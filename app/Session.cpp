@@ -15,6 +15,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Platform.h"
 #include "game/ads/Advertisements.h"
+#include "game/input/ControlBindings.h"
 #include "game/meta/game_data.h"
 #include "game/meta/preloadingscene.h"
 #include "game/registry.h"
@@ -92,7 +93,10 @@ std::optional<Session> openSession(const Options& o, std::uint64_t defaultFrameL
         std::fprintf(stderr, "vextral: cannot read the input bindings (see the log above)\n");
         return std::nullopt;
     }
-    s.world->input().setBindings(*bindings);
+    // The controls page's changes, kept in the store, over the content's defaults.
+    engine::InputBindings played = *bindings;
+    game::applyStoredBindings(*s.prefs, played);
+    s.world->input().setBindings(played);
     if (s.script) s.world->setInputSource(s.script.get());
     if (o.bot) {
         s.bot = std::make_unique<Bot>(*s.world, s.script ? Bot::AtTheEnd::Stay : Bot::AtTheEnd::Quit);

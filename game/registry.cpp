@@ -33,6 +33,7 @@
 #include "game/enemies/GameManager.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/TimeToLive.h"
+#include "game/input/ControlTypes.h"
 #include "game/input/InputManager.h"
 #include "game/input/Control_Switcher.h"
 #include "game/input/HandPointer.h"
@@ -235,6 +236,7 @@ void registerGameTypes() {
     registerDecorFxTypes();
     registerAdTypes();
     registerPromoTypes();
+    registerControlTypes();
 }
 
 }  // namespace game

@@ -37,16 +37,25 @@ KeyCode keyOf(SDL_Keycode k) {
     }
 }
 
-KeyCode joypadButton(int n) { return static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + n); }
-
-int joypadButtonForPad(Uint8 b) {
+// The controller's buttons as keys of their own: the bindings say which joypad button each stands for.
+KeyCode padKeyOf(Uint8 b) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: return 0;
-        case SDL_CONTROLLER_BUTTON_B: return 1;
-        case SDL_CONTROLLER_BUTTON_X: return 2;
-        case SDL_CONTROLLER_BUTTON_Y: return 3;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
-        default: return -1;
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadB;
+        case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadX;
+        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadY;
+        case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::PadBack;
+        case SDL_CONTROLLER_BUTTON_GUIDE: return KeyCode::PadGuide;
+        case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return KeyCode::PadLeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return KeyCode::PadRightStick;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return KeyCode::PadLeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return KeyCode::PadRightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
+        default: return KeyCode::None;
     }
 }
 
@@ -114,7 +123,7 @@ void SdlDevices::handle(const SDL_Event& e, SDL_Point window, SDL_Point drawable
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (const int b = joypadButtonForPad(e.cbutton.button); b >= 0) key(joypadButton(b), e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (const KeyCode k = padKeyOf(e.cbutton.button); k != KeyCode::None) key(k, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         default: break;
     }

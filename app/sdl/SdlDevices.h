@@ -1,8 +1,8 @@
 #pragma once
 // The window's devices as the engine's input: keys, the mouse and touches as pointers, and game
 // controllers (hot-plugged, mapped by SDL's database and SDL_GAMECONTROLLERCONFIG): the left stick is
-// the two joypad axes, A, B, X and Y are joypad buttons 0 to 3. Only physical keys are reported; what
-// they stand for is the input bindings' business.
+// the two joypad axes and every button is a pad key ("pad a", "pad start"). Only physical keys and buttons
+// are reported; what they stand for is the input bindings' business.
 #include <SDL2/SDL.h>
 
 #include <map>

@@ -3,6 +3,7 @@
 namespace engine {
 
 void Input::setBindings(const InputBindings& bindings) {
+    bindings_ = bindings;
     boundAxes_.clear();
     for (const AxisBinding& a : bindings.axes) boundAxes_[Name(a.axis)] = {a.positive, a.negative, a.bothHeld};
     boundButtons_ = bindings.buttons;

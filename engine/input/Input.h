@@ -40,6 +40,7 @@ public:
 
     // What keys stand for from now on; replaces the previous table.
     void setBindings(const InputBindings& bindings);
+    const InputBindings& bindings() const { return bindings_; }
 
     // Fed by input sources.
     void beginFrame();
@@ -64,6 +65,7 @@ private:
     // The key's own bit or that of any key bound to it.
     bool bound(const Keys& keys, KeyCode key) const;
 
+    InputBindings bindings_;
     Keys held_, pressed_, released_;  // as the source reported them
     Keys heldAtFrameStart_;           // with the bindings applied
     std::unordered_map<Name, float> axes_;

@@ -1,6 +1,7 @@
 #include "engine/input/KeyCode.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 
 namespace engine {
@@ -34,6 +35,10 @@ const std::array<std::string, keyCount>& names() {
         for (int i = 0; i < 3; ++i) at(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + i)) = "mouse " + std::to_string(i);
         for (int i = 0; i < joystickButtonCount; ++i)
             at(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + i)) = "joystick button " + std::to_string(i);
+        const char* pad[] = {"a", "b", "x", "y", "back", "guide", "start", "left stick", "right stick",
+                             "left shoulder", "right shoulder", "up", "down", "left", "right"};
+        for (int i = 0; i < static_cast<int>(std::size(pad)); ++i)
+            at(static_cast<KeyCode>(static_cast<int>(KeyCode::PadA) + i)) = std::string("pad ") + pad[i];
         return n;
     }();
     return table;
@@ -50,6 +55,12 @@ std::optional<KeyCode> keyFromName(std::string_view name) {
 std::string_view keyName(KeyCode key) {
     const auto i = static_cast<std::size_t>(key);
     return i < keyCount ? std::string_view(names()[i]) : std::string_view("none");
+}
+
+KeyDevice deviceOf(KeyCode key) {
+    if (key >= KeyCode::A && key <= KeyCode::F12) return KeyDevice::Keyboard;
+    if (key >= KeyCode::PadA && key <= KeyCode::PadRight) return KeyDevice::Controller;
+    return KeyDevice::Other;
 }
 
 std::optional<KeyCode> joystickButton(int number) {

@@ -17,13 +17,23 @@ enum class KeyCode : std::uint16_t {
     Mouse0, Mouse1, Mouse2,
     JoystickButton0,
     JoystickButtonLast = JoystickButton0 + 19,
+    // A game controller's own buttons, as the window's devices report them; the bindings make them joypad
+    // buttons and axes, so a controller is rebound like a keyboard.
+    PadA, PadB, PadX, PadY, PadBack, PadGuide, PadStart, PadLeftStick, PadRightStick,
+    PadLeftShoulder, PadRightShoulder, PadUp, PadDown, PadLeft, PadRight,
     Count
 };
 
 inline constexpr int joystickButtonCount = 20;
 
+// Which device a key belongs to: what the player can bind on each of them.
+enum class KeyDevice { Keyboard, Controller, Other };
+KeyDevice deviceOf(KeyCode key);
+
 // "a".."z", "0".."9", "space", "return", "escape", "backspace", "tab", "up", "down", "left", "right",
-// "left shift", ..., "f1".."f12", "mouse 0".."mouse 2", "joystick button 0".."joystick button 19".
+// "left shift", ..., "f1".."f12", "mouse 0".."mouse 2", "joystick button 0".."joystick button 19",
+// "pad a", "pad b", "pad x", "pad y", "pad back", "pad guide", "pad start", "pad left stick",
+// "pad right stick", "pad left shoulder", "pad right shoulder", "pad up", "pad down", "pad left", "pad right".
 std::optional<KeyCode> keyFromName(std::string_view name);
 std::string_view keyName(KeyCode key);
 // Nothing for a button number outside 0..19.

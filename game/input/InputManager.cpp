@@ -98,6 +98,13 @@ void InputManager::onStart() {
 }
 
 void InputManager::onFrame() {
+    // While a panel holds the game (pause, the store) the devices' fight keys stay with the panel: a
+    // press there would otherwise reach the player and act the moment the game goes on.
+    if (world().time().timeScale() == 0) {
+        holdDefend(devicesDefend, false);
+        EnableDisableTouchScrn(UseTouchScreenInput);
+        return;
+    }
     const engine::Input& input = world().input();
     if (UseKeyboardInput) {
         const float x = input.getKey(Right) ? 1.0f : input.getKey(Left) ? -1.0f : 0.0f;

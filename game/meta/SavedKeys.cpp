@@ -14,6 +14,8 @@ std::string charactersUnlocked(int n) { return "characters_unlocked_" + std::to_
 std::string weaponsUnlocked(int n) { return "weapons_unlocked_" + std::to_string(n); }
 std::string weaponClipSize(int n) { return "weapon_" + std::to_string(n) + "_clipsize"; }
 std::string weaponStat(int n, std::string_view stat) { return "weapon_" + std::to_string(n) + "_" + std::string(stat); }
+std::string bindingKey(std::string_view action) { return "binding_key_" + std::string(action); }
+std::string bindingButton(std::string_view action) { return "binding_button_" + std::string(action); }
 
 namespace {
 

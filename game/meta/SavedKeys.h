@@ -57,6 +57,10 @@ std::string charactersUnlocked(int n);                   // "characters_unlocked
 std::string weaponsUnlocked(int n);                      // "weapons_unlocked_" + n
 std::string weaponClipSize(int n);                       // "weapon_" + n + "_clipsize"
 std::string weaponStat(int n, std::string_view stat);   // "weapon_" + n + "_" + stat (damage, zoom, stability)
+// The controls page's bindings of an action ("PUNCH"): comma-separated key names of the keyboard and of a
+// controller, each key absent until the page changes it.
+std::string bindingKey(std::string_view action);     // "binding_key_" + action
+std::string bindingButton(std::string_view action);  // "binding_button_" + action
 
 // Checked reads. A stored value of the wrong type, or outside the range its key allows (a negative coin
 // count, a volume of 5), cannot be used: the reader logs it once and plays with the key's first-run value,

@@ -830,3 +830,27 @@ TEST_F(WindowTest, ADeadEnemyDissolvesBeforeItGoes) {
     EXPECT_GT(stillThere, body / 2) << "the body is still there";
     EXPECT_GT(faded, body / 3) << "and fading";
 }
+
+// ---- the controls page ----
+
+// The controls page opened from the settings, just after punch was rebound to X: its row per action with
+// the keys and controller buttons, the status line telling of the swap with kick, and RESET TO DEFAULTS.
+TEST_F(WindowTest, TheControlsPageShowsEachActionsKeysAndTheSwapJustMade) {
+    const engine::Texture shot = windowShot("--scene main_menu --frames 40 --seed 3 --input " +
+                                            file("controls.txt", "10 click settings_btn\n12 click controls_btn\n16 click row_PUNCH\n"
+                                                                 "20 key x press\n"));
+    ASSERT_EQ(shot.width, 1280);
+    keepPicture("controls.png");
+    EXPECT_GT(pixelsIn(shot, 760, 960, 1160, 1040, orange), 300) << "the CONTROLS title";
+    const auto keyYellow = [](std::array<int, 3> c) { return c[0] > 200 && c[1] > 180 && c[2] > 90 && c[2] < 170; };
+    const auto padBlue = [](std::array<int, 3> c) { return c[2] > 200 && c[1] > 170 && c[0] < 190; };
+    // Rows are 64 apart from the top one's middle at 848; punch is the fifth, kick the sixth.
+    for (const float y : {848.0f, 592.0f, 528.0f, 272.0f}) {
+        SCOPED_TRACE("the row at " + std::to_string(static_cast<int>(y)));
+        EXPECT_GT(pixelsIn(shot, 300, y - 24, 800, y + 24, bright), 80) << "the action's name";
+        EXPECT_GT(pixelsIn(shot, 800, y - 24, 1200, y + 24, keyYellow), 20) << "its key";
+        EXPECT_GT(pixelsIn(shot, 1300, y - 24, 1620, y + 24, padBlue), 10) << "its controller button";
+    }
+    EXPECT_GT(pixelsIn(shot, 460, 185, 1460, 225, keyYellow), 150) << "the status line of the swap";
+    EXPECT_TRUE(orange(at(shot, 712, 70))) << "RESET TO DEFAULTS, left of its label";
+}

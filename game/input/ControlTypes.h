@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// The controls page and the level's pause key.
+void registerControlTypes();
+}  // namespace game
