@@ -33,7 +33,7 @@ void custom_banner_timer::reflect(engine::TypeBuilder<custom_banner_timer>& t) {
 void custom_banner_timer::onCreate() { entity().setTag(engine::Name(tag)); }
 
 void custom_banner_timer::onStart() {
-    if (!promoOnline()) {
+    if (!promoOnline(world())) {
         stopSequence(rotationName);
         setBannerShown(false);
         return;
@@ -53,7 +53,7 @@ void custom_banner_timer::setBannerShown(bool shown) {
 
 void custom_banner_timer::on_btn_banner() {
     stopSequence(rotationName);
-    if (!promoOnline()) {
+    if (!promoOnline(world())) {
         setBannerShown(false);
         return;
     }
