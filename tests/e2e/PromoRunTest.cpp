@@ -44,7 +44,7 @@ TEST_F(PromoRunTest, APauseWithNoNetworkReadyShowsTheHouseInterstitialWithTheFee
     // Nothing downloaded is slot 0, the maker's games side by side.
     for (const Case& c : {Case{server.base(), "downloaded", 1, "United States"}, Case{"", "house_interstitial_0", 0, ""}}) {
         SCOPED_TRACE(c.server.empty() ? "the asset as it ships" : c.server);
-        const json r = pauseInLevelOne(testing_support::promoContent(dir_, c.server, true));
+        const json r = pauseInLevelOne(testing_support::promoContent(dir_, c.server, false));
         EXPECT_EQ(r["ui"], json::array({"IngamePanel", "InfoPanel", "PausePanel", "Ad"}));
         EXPECT_EQ(r["ads"].back(), (json{{"kind", "house interstitial"}, {"network", "house"}, {"result", "shown"}}));
         const std::vector<json> shown = events("house_ad");

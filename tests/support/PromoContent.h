@@ -1,6 +1,7 @@
 #pragma once
 // Content copies for runs against a promotion server: the PromoSettings asset naming it, and the ad
-// networks with no interstitial ready where a test needs the house interstitial to show.
+// networks without their ads where a test needs the house interstitial to show (and to show whole: no
+// network banner over its foot).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,8 +24,9 @@ void editAsset(const std::filesystem::path& content, const std::string& file, Ed
 }
 
 // A copy of the content in `folder` whose feed downloads from the server at `base` (as
-// tools/promo_server/README.md says to set it); empty `base` keeps the asset as it ships.
-inline std::string promoContent(const std::filesystem::path& folder, const std::string& base, bool noInterstitialReady) {
+// tools/promo_server/README.md says to set it); empty `base` keeps the asset as it ships. Without
+// `networkAds` no network has an interstitial ready and network banners are off.
+inline std::string promoContent(const std::filesystem::path& folder, const std::string& base, bool networkAds) {
     const std::string content = contentWith(folder, "assets/PromoSettings.json", [](std::string&) {});
     if (!base.empty())
         editAsset(content, "assets/PromoSettings.json", [&](nlohmann::json& f) {
@@ -34,8 +36,9 @@ inline std::string promoContent(const std::filesystem::path& folder, const std::
             f["account_code"] = "demo";
             f["package_id"] = "com.maker.vextral";
         });
-    if (noInterstitialReady)
+    if (!networkAds)
         editAsset(content, "assets/AdSettings.json", [](nlohmann::json& f) {
+            f["networkBanners"] = false;
             for (nlohmann::json& network : f["networks"]) network["interstitialReady"] = false;
         });
     return content;
