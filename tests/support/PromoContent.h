@@ -1,47 +1,27 @@
 #pragma once
-// Content copies for runs against a promotion server: the PromoSettings asset naming it, and the ad
-// networks without their ads where a test needs the house interstitial to show (and to show whole: no
-// network banner over its foot).
+// Content copies for runs against a promotion server, made by tools/promo_server/point_content.py as a
+// person trying the feed makes them (its README).
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
-#include "ContentCopy.h"
+#include "RunShell.h"
 
 namespace testing_support {
 
-// The asset at `file` of a content copy, read (its comments dropped), changed by `edit` and written back.
-template <class Edit>
-void editAsset(const std::filesystem::path& content, const std::string& file, Edit edit) {
-    std::ifstream in(content / file);
-    nlohmann::json asset = nlohmann::json::parse(in, nullptr, false, true);
-    ASSERT_FALSE(asset.is_discarded()) << file << " is not JSON";
-    edit(asset["fields"]);
-    std::ofstream(content / file, std::ios::trunc) << asset.dump(2) << "\n";
-}
-
-// A copy of the content in `folder` whose feed downloads from the server at `base` (as
-// tools/promo_server/README.md says to set it); empty `base` keeps the asset as it ships. Without
-// `networkAds` no network has an interstitial ready and network banners are off.
+// A copy of the content at `folder`/content whose feed downloads from the server at `base` (empty: the
+// feed as it ships, with no server). Without `networkAds` no network has an interstitial ready and
+// network banners are off, so the house interstitial shows, whole, where the game asks for one.
 inline std::string promoContent(const std::filesystem::path& folder, const std::string& base, bool networkAds) {
-    const std::string content = contentWith(folder, "assets/PromoSettings.json", [](std::string&) {});
-    if (!base.empty())
-        editAsset(content, "assets/PromoSettings.json", [&](nlohmann::json& f) {
-            f["local_accounts_server"] = base + "/local";
-            f["global_accounts_server"] = base + "/global";
-            f["geolocation_service"] = base + "/geo";
-            f["account_code"] = "demo";
-            f["package_id"] = "com.maker.vextral";
-        });
-    if (!networkAds)
-        editAsset(content, "assets/AdSettings.json", [](nlohmann::json& f) {
-            f["networkBanners"] = false;
-            for (nlohmann::json& network : f["networks"]) network["interstitialReady"] = false;
-        });
-    return content;
+    const std::filesystem::path copy = folder / "content";
+    std::string line = std::string("python3 '") + VEXTRAL_SOURCE_DIR + "/tools/promo_server/point_content.py' '" + copy.string() +
+                       "' --content '" + VEXTRAL_CONTENT_DIR + "' --account demo";
+    if (!base.empty()) line += " --server " + base;
+    if (!networkAds) line += " --no-network-ads";
+    const RunResult r = runShell(line + " 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    return copy.string();
 }
 
 }  // namespace testing_support
