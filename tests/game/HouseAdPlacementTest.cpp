@@ -1,6 +1,6 @@
 // The house ads where the scenes place them, on the content as it ships (no promotion server): online each
 // shows one of the scene's own games, its picture and name together, and opens that game's store page;
-// offline the ones that need the network hide and the scene's own promotions stay.
+// offline, or in a run without ads, the ones that need the network hide and the scene's own promotions stay.
 #include <array>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "engine/net/Links.h"
 #include "engine/net/Reachability.h"
 #include "engine/object/Entity.h"
+#include "engine/services/AdNetworks.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/Advertisements.h"
 
@@ -22,9 +23,10 @@ protected:
     HouseAdPlacementTest() { engine::links::setOpener(std::make_unique<engine::RecordingLinkOpener>()); }
     ~HouseAdPlacementTest() override { engine::setReachabilityOverride(std::nullopt); }
 
-    void open(const std::string& scene, bool online) {
+    void open(const std::string& scene, bool online, bool withAds = true) {
         engine::setReachabilityOverride(online ? engine::NetworkReachability::ReachableViaLocalArea
                                                : engine::NetworkReachability::NotReachable);
+        if (!withAds) engine::AdNetworks::of(world()).switchOff();  // --no-ads
         game::Advertisements::Instance(world()).initialise();
         load(scene);
         step();
@@ -47,23 +49,28 @@ protected:
     const std::vector<std::string>& opened() { return engine::links::recording()->opened; }
 };
 
-TEST_F(HouseAdPlacementTest, TheMainMenusBannerIconAdAndMoreGamesShowTheScenesGamesOnlineAndOnlyTheirOwnOffline) {
+TEST_F(HouseAdPlacementTest, TheMainMenusHouseAdsShowTheScenesGamesAndThoseNeedingTheNetworkHideOfflineOrWithoutAds) {
     const std::string panel = "MenuCanvas/MainPanel/";
-    for (const bool online : {true, false}) {
-        SCOPED_TRACE(online ? "online" : "offline");
-        open("main_menu", online);
+    struct Case {
+        const char* name;
+        bool online, withAds;
+    };
+    for (const Case& c : {Case{"online", true, true}, Case{"offline", false, true}, Case{"a run without ads", true, false}}) {
+        SCOPED_TRACE(c.name);
+        const bool networked = c.online && c.withAds;  // where the ads that need the network show
+        open("main_menu", c.online, c.withAds);
         const int banner = gameOf(panel + "HouseBanner/Strip/Icon", panel + "HouseBanner/Strip/Name");
         const int icon = gameOf(panel + "HouseIconAd/Card/Picture", panel + "HouseIconAd/Card/Name");
-        EXPECT_EQ(banner != 0, online) << "the house banner";
-        EXPECT_EQ(icon != 0, online) << "the icon ad";
-        EXPECT_EQ(shown(panel + "top_new_games_btn") != nullptr, online);
-        if (online) {
+        EXPECT_EQ(banner != 0, networked) << "the house banner";
+        EXPECT_EQ(icon != 0, networked) << "the icon ad";
+        EXPECT_EQ(shown(panel + "top_new_games_btn") != nullptr, networked);
+        if (networked) {
             click("Strip");
             EXPECT_EQ(opened().back(), storePage(banner));
             click("Card");
             EXPECT_EQ(opened().back(), storePage(icon));
         }
-        // The maker's games at the left walk on each time the panel opens, online or not.
+        // The maker's games at the left walk on each time the panel opens, whatever the network.
         EXPECT_TRUE(shown(panel + "MoreGames/Game3"));
         engine::Entity* mainPanel = world().find("MenuCanvas/MainPanel");
         mainPanel->setActive(false);
@@ -102,7 +109,6 @@ TEST_F(HouseAdPlacementTest, ThePauseAndResultPanelsShowOneGameEachBesideTheirBo
     EXPECT_NE(sponsored, 0);
     click("Card");
     EXPECT_EQ(opened().back(), storePage(sponsored));
-    EXPECT_FALSE(shown("LevelCanvas/PausePanel/HouseBanner/Strip")) << "the network banner is up";
     for (const char* panel : {"SuccessPanel", "FailPanel"}) {
         SCOPED_TRACE(panel);
         const std::string root = std::string("LevelCanvas/") + panel + "/PromoPanels";
@@ -111,6 +117,24 @@ TEST_F(HouseAdPlacementTest, ThePauseAndResultPanelsShowOneGameEachBesideTheirBo
         int showing = 0;
         for (engine::Entity* card : world().find(root)->children()) showing += gameOf(root + "/" + card->name() + "/Picture", root + "/" + card->name() + "/Name") != 0;
         EXPECT_EQ(showing, 1);
+    }
+}
+
+// The pause panel's house banner shows only where no network banner is up, and the resume button's
+// Hide_Banner closes it.
+TEST_F(HouseAdPlacementTest, ThePausesHouseBannerStandsInForTheNetworkBannerUntilResume) {
+    for (const bool networkBanners : {true, false}) {
+        SCOPED_TRACE(networkBanners ? "network banners" : "none");
+        resources().addAsset("AdSettings", std::string(R"({"type": "AdSettings", "fields": {"networkBanners": )") +
+                                               (networkBanners ? "true" : "false") + R"(, "networks": [{"key": "admob"}]}})");
+        open("1", true);
+        click("start_btn");
+        click("pause_btn");
+        step();
+        const int banner = gameOf("LevelCanvas/PausePanel/HouseBanner/Strip/Icon", "LevelCanvas/PausePanel/HouseBanner/Strip/Name");
+        EXPECT_EQ(banner != 0, !networkBanners);
+        click("resume_btn");
+        EXPECT_FALSE(world().find("LevelCanvas")->findChild("PausePanel/HouseBanner/Strip")->activeSelf()) << "closed by the resume";
     }
 }
 
