@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Texture.h"
 #include "engine/net/ImageDecode.h"
 
 namespace app {
