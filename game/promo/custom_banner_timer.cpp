@@ -39,7 +39,12 @@ void custom_banner_timer::onStart() {
         return;
     }
     if (Get_Data_From_Server* feed = Get_Data_From_Server::find(world())) server_script = feed;
-    if (server_script) PromoSlots{game_images, game_names, games_links}.copyFrom(*server_script);
+    if (!server_script) return;
+    PromoSlots slots{game_images, game_names, games_links};
+    slots.copyFrom(*server_script);
+    // A panel that opened with the banner started it before this first frame, on the scene's pictures:
+    // the slot on show takes the feed's at once instead of after its 3 s.
+    if (banner_obj && banner_obj->activeSelf()) slots.show(rand, icon.get(), game_name.get());
 }
 
 void custom_banner_timer::setBannerShown(bool shown) {

@@ -752,10 +752,10 @@ TEST_F(HouseAdShots, ThePauseShowsTheHouseInterstitialWithTheDownloadedPicture) 
     EXPECT_NE(shown, 6) << "the sixth game is this one, which is never promoted to itself";
 }
 
-// The main menu after the loading bar: the house banner below and the icon ad at the right show icons
-// the feed downloaded.
+// The main menu just after the loading bar: the house banner below and the icon ad at the right show
+// icons the feed downloaded from their first showing, not the scene's until the banner's next turn.
 TEST_F(HouseAdShots, TheMainMenusHouseBannerAndIconAdShowTheDownloadedIcons) {
-    const engine::Texture shot = launch("", 600);
+    const engine::Texture shot = launch("", 400);
     ASSERT_EQ(shot.width, 1280);
     keepPicture("house-banner.png");
     EXPECT_NE(feedIconAt(shot, 628, 48, 36), 0) << "the banner's icon";
