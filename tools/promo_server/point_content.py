@@ -20,7 +20,7 @@ def write_asset(path, asset):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("copy", type=pathlib.Path, help="the folder to make (replaced when it exists)")
+    parser.add_argument("copy", type=pathlib.Path, help="the folder to make (an earlier copy there is replaced)")
     parser.add_argument("--content", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parents[2] / "content",
                         help="the content folder to copy (the repository's by default)")
     parser.add_argument("--server", help="the server's address, e.g. http://127.0.0.1:8765; without it the feed "
@@ -32,7 +32,11 @@ def main():
 
     if args.copy.resolve() == args.content.resolve():
         parser.error("the copy cannot be the content folder itself")
-    shutil.rmtree(args.copy, ignore_errors=True)
+    if args.copy.exists():
+        # Only an earlier copy is replaced: a folder given by mistake is never deleted.
+        if not (args.copy / "build.json").is_file() or not (args.copy / "assets" / "PromoSettings.json").is_file():
+            parser.error(f"{args.copy} exists and is not a copy of the content; give a new folder")
+        shutil.rmtree(args.copy)
     shutil.copytree(args.content, args.copy)
     if args.server:
         base = args.server.rstrip("/")
