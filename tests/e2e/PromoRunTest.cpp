@@ -16,11 +16,13 @@ using nlohmann::json;
 
 class PromoRunTest : public testing_support::RunnerFixture {
 protected:
-    // The consent question, the loading bar, the menu, level 1 started and paused.
+    // The consent question, the loading bar, the menu, level 1 started and paused. A headless run is much
+    // faster than real time and the downloads are not: play is pressed 15 s into the run, well after the
+    // menu is up.
     json pauseInLevelOne(const std::string& content) {
         forgetTheStore();
-        return run("--frames 560 --content " + content + " --trace " + (dir_ / "trace.jsonl").string(),
-                   "1 click consent_yes\n420 click play_btn\n430 click level_1\n520 click start_btn\n530 click pause_btn\n");
+        return run("--frames 1040 --content " + content + " --trace " + (dir_ / "trace.jsonl").string(),
+                   "1 click consent_yes\n900 click play_btn\n910 click level_1\n1000 click start_btn\n1010 click pause_btn\n");
     }
     std::vector<json> events(const std::string& name) const {
         std::ifstream in(dir_ / "trace.jsonl");
