@@ -247,6 +247,7 @@ void GlRenderer::draw(engine::World& world, int width, int height) {
     drawScene(world, width, height);
     drawInterface(world, width, height);
     forgetReleasedScreenTextures();
+    sprites_.forgetReleasedPictures();
 }
 
 void GlRenderer::drawScene(engine::World& world, int width, int height) {
@@ -438,8 +439,10 @@ void GlRenderer::drawWidget(engine::Entity& e, float scale) {
             else
                 shown.size.x *= f;  // radial fills are drawn as horizontal ones
         }
-        const unsigned sprite = image->sprite.empty() ? 0 : sprites_.texture(e.world().resources().contentDir(), image->sprite);
-        drawRect(shown, image->color, sprite);
+        // A picture made at run time is drawn instead of the sprite.
+        unsigned picture = sprites_.texture(image->texture);
+        if (!picture && !image->sprite.empty()) picture = sprites_.texture(e.world().resources().contentDir(), image->sprite);
+        drawRect(shown, image->color, picture);
     }
     if (const auto* label = e.getComponent<engine::Text>(); label && label->isActiveAndEnabled() && !label->text.empty()) {
         const int size = std::max(6, static_cast<int>(std::lround(static_cast<float>(label->fontSize) * scale)));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/data/Texture.h"
 #include "engine/net/ImageDecode.h"
 
 namespace app {
@@ -57,6 +58,7 @@ unsigned upload(const engine::Texture& picture) {
 SpriteTextures::~SpriteTextures() {
     for (auto& [name, texture] : textures_)
         if (texture) glDeleteTextures(1, &texture);
+    for (auto& [key, picture] : pictures_) glDeleteTextures(1, &picture.texture);
 }
 
 unsigned SpriteTextures::texture(const std::filesystem::path& contentDir, const std::string& name) {
@@ -70,6 +72,29 @@ unsigned SpriteTextures::texture(const std::filesystem::path& contentDir, const 
         picture = readSprite(file, error);
     if (!picture) engine::log::warning("sprite '" + name + "': " + file.string() + ": " + error + "; drawn as its plain colour");
     return textures_[name] = picture ? upload(*picture) : 0;
+}
+
+unsigned SpriteTextures::texture(const std::shared_ptr<const engine::Texture>& picture) {
+    if (!picture || picture->empty() || picture->rgba.size() < static_cast<std::size_t>(picture->width) * picture->height * 4)
+        return 0;
+    Picture& kept = pictures_[picture.get()];
+    // Another picture at the address of a released one, or this one changed: uploaded afresh.
+    const bool same = !kept.source.owner_before(picture) && !picture.owner_before(kept.source) && !kept.source.expired();
+    if (kept.texture && same && kept.version == picture->version) return kept.texture;
+    if (kept.texture) glDeleteTextures(1, &kept.texture);
+    kept = {picture, picture->version, upload(*picture)};
+    return kept.texture;
+}
+
+void SpriteTextures::forgetReleasedPictures() {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (!it->second.source.expired()) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        it = pictures_.erase(it);
+    }
 }
 
 }  // namespace app

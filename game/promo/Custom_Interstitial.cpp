@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
 #include "engine/data/Reflect.h"
 #include "engine/net/Links.h"
 #include "engine/net/Reachability.h"
@@ -81,7 +82,12 @@ void Custom_Interstitial::Show_Custom_Interstitial() {
         return;
     }
     inst_bg->entity().setActive(true);
-    if (k < static_cast<int>(inst_images.size())) inst_images[static_cast<std::size_t>(k)].showOn(*inst_bg);
+    if (k >= static_cast<int>(inst_images.size())) return;
+    const PromoPicture& picture = inst_images[static_cast<std::size_t>(k)];
+    picture.showOn(*inst_bg);
+    // Which picture went up, so a run can tell the feed's from the scene's without looking at the screen.
+    engine::trace::event("house_ad", {{"ad", "interstitial"}, {"slot", std::int64_t{k}},
+                                      {"picture", picture.texture ? std::string_view("downloaded") : std::string_view(picture.sprite)}});
 }
 
 void Custom_Interstitial::open_game() {

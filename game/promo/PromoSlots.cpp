@@ -1,6 +1,7 @@
 #include "game/promo/PromoSlots.h"
 
 #include "engine/net/Reachability.h"
+#include "engine/services/AdNetworks.h"
 #include "engine/ui/Widgets.h"
 #include "game/promo/Get_Data_From_Server.h"
 
@@ -37,6 +38,8 @@ const std::string& PromoSlots::link(int k) const {
     return k >= 0 && k < static_cast<int>(links.size()) ? links[static_cast<std::size_t>(k)] : none;
 }
 
-bool promoOnline() { return engine::networkReachability() != engine::NetworkReachability::NotReachable; }
+bool promoOnline(engine::World& world) {
+    return engine::networkReachability() != engine::NetworkReachability::NotReachable && !engine::AdNetworks::of(world).switchedOff();
+}
 
 }  // namespace game

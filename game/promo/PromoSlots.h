@@ -9,6 +9,7 @@
 namespace engine {
 class Image;
 class Text;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -30,6 +31,8 @@ struct PromoSlots {
     const std::string& link(int k) const;
 };
 
-bool promoOnline();
+// Whether the house ads that need the network may show: the device is online, and the run has ads (a run
+// without ads shows none of the game's own either).
+bool promoOnline(engine::World& world);
 
 }  // namespace game

@@ -17,7 +17,7 @@ void Top_new_games::reflect(engine::TypeBuilder<Top_new_games>& t) {
 }
 
 void Top_new_games::onStart() {
-    if (!promoOnline()) entity().setActive(false);
+    if (!promoOnline(world())) entity().setActive(false);
     if (Get_Data_From_Server* feed = Get_Data_From_Server::find(world())) server_script = feed;
 }
 

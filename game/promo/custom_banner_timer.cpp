@@ -33,13 +33,18 @@ void custom_banner_timer::reflect(engine::TypeBuilder<custom_banner_timer>& t) {
 void custom_banner_timer::onCreate() { entity().setTag(engine::Name(tag)); }
 
 void custom_banner_timer::onStart() {
-    if (!promoOnline()) {
+    if (!promoOnline(world())) {
         stopSequence(rotationName);
         setBannerShown(false);
         return;
     }
     if (Get_Data_From_Server* feed = Get_Data_From_Server::find(world())) server_script = feed;
-    if (server_script) PromoSlots{game_images, game_names, games_links}.copyFrom(*server_script);
+    if (!server_script) return;
+    PromoSlots slots{game_images, game_names, games_links};
+    slots.copyFrom(*server_script);
+    // A panel that opened with the banner started it before this first frame, on the scene's pictures:
+    // the slot on show takes the feed's at once instead of after its 3 s.
+    if (banner_obj && banner_obj->activeSelf()) slots.show(rand, icon.get(), game_name.get());
 }
 
 void custom_banner_timer::setBannerShown(bool shown) {
@@ -53,7 +58,7 @@ void custom_banner_timer::setBannerShown(bool shown) {
 
 void custom_banner_timer::on_btn_banner() {
     stopSequence(rotationName);
-    if (!promoOnline()) {
+    if (!promoOnline(world())) {
         setBannerShown(false);
         return;
     }

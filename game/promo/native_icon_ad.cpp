@@ -25,7 +25,7 @@ void native_icon_ad::reflect(engine::TypeBuilder<native_icon_ad>& t) {
 }
 
 void native_icon_ad::onActivate() {
-    if (!promoOnline()) {
+    if (!promoOnline(world())) {
         entity().setActive(false);
         return;
     }

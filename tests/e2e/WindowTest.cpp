@@ -10,10 +10,14 @@
 #include <fstream>
 #include <span>
 
+#include "FeedColours.h"
+#include "PromoContent.h"
+#include "PromoServer.h"
 #include "RunShell.h"
 #include "RunVextral.h"
 #include "engine/input/InputScript.h"
 #include "engine/net/ImageDecode.h"
+#include "engine/net/Reachability.h"
 #include "engine/prefs/PrefStore.h"
 
 namespace {
@@ -853,4 +857,66 @@ TEST_F(WindowTest, TheControlsPageShowsEachActionsKeysAndTheSwapJustMade) {
     }
     EXPECT_GT(pixelsIn(shot, 460, 185, 1460, 225, keyYellow), 150) << "the status line of the swap";
     EXPECT_TRUE(orange(at(shot, 712, 70))) << "RESET TO DEFAULTS, left of its label";
+}
+
+// ---- the house ads against tools/promo_server: the feed's pictures on screen where the ads sit ----
+
+class HouseAdShots : public WindowTest {
+protected:
+    void SetUp() override {
+        if (engine::networkReachability() == engine::NetworkReachability::NotReachable)
+            GTEST_SKIP() << "this machine is offline, where the house ads hide themselves";
+        ASSERT_TRUE(server_.base().starts_with("http://127.0.0.1:")) << server_.base();
+    }
+    // A first launch on a content copy that downloads from the server, with no network ad ready; the
+    // picture of its last frame.
+    engine::Texture launch(const std::string& script, int frames) {
+        const std::string content = testing_support::promoContent(dir_, server_.base(), false);
+        const RunResult r = onScreen(windowed("--frames " + std::to_string(frames) + " --width 1280 --height 720 --seed 3 --screenshot " +
+                                              shotPath() + " " + dataDir() + " --content " + content + " --input " +
+                                              file("script.txt", "1 click consent_yes\n" + script)));
+        EXPECT_EQ(r.exitCode, 0) << r.out;
+        return picture(r.out);
+    }
+    // The game of the feed whose icon is drawn in the box of half-width `half` around (x, y): its light
+    // disc in the middle and its dark ground in the corner; 0 for none.
+    static int feedIconAt(const engine::Texture& shot, float x, float y, float half) {
+        namespace colours = testing_support::feed_colours;
+        for (int n = 1; n <= colours::games; ++n)
+            if (colours::near(at(shot, x, y), colours::iconDisc(n)) &&
+                colours::near(at(shot, x - half * 0.85f, y - half * 0.85f), colours::iconGround(n)))
+                return n;
+        return 0;
+    }
+    testing_support::PromoServerProcess server_{dir_ / "feed", "demo"};
+};
+
+// A pause in level 1 with no network interstitial ready: the house interstitial covers the screen with
+// the first picture the feed downloaded, its gradient in one game's hue from top to bottom.
+TEST_F(HouseAdShots, ThePauseShowsTheHouseInterstitialWithTheDownloadedPicture) {
+    const engine::Texture shot = launch("420 click play_btn\n430 click level_1\n520 click start_btn\n530 click pause_btn\n", 560);
+    ASSERT_EQ(shot.width, 1280);
+    keepPicture("house-interstitial.png");
+    namespace colours = testing_support::feed_colours;
+    int shown = 0;
+    for (int n = 1; n <= colours::games; ++n) {
+        bool everywhere = true;
+        for (const float y : {1000.0f, 800.0f, 600.0f, 400.0f})
+            for (const float x : {300.0f, 960.0f, 1600.0f})
+                everywhere = everywhere && colours::near(at(shot, x, y), colours::interstitial(n, (1080 - y) / 1080));
+        if (everywhere) shown = n;
+    }
+    EXPECT_NE(shown, 0) << "no downloaded picture fills the screen; at the middle " << at(shot, 960, 600)[0] << ","
+                        << at(shot, 960, 600)[1] << "," << at(shot, 960, 600)[2];
+    EXPECT_NE(shown, 6) << "the sixth game is this one, which is never promoted to itself";
+}
+
+// The main menu just after the loading bar: the house banner below and the icon ad at the right show
+// icons the feed downloaded from their first showing, not the scene's until the banner's next turn.
+TEST_F(HouseAdShots, TheMainMenusHouseBannerAndIconAdShowTheDownloadedIcons) {
+    const engine::Texture shot = launch("", 400);
+    ASSERT_EQ(shot.width, 1280);
+    keepPicture("house-banner.png");
+    EXPECT_NE(feedIconAt(shot, 628, 48, 36), 0) << "the banner's icon";
+    EXPECT_NE(feedIconAt(shot, 1800, 650, 70), 0) << "the icon ad's picture";
 }
