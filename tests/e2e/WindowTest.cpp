@@ -58,7 +58,9 @@ protected:
     engine::Texture screenshot(const std::string& script, int frames = 120, const std::string& options = "") {
         std::string args = "--scene 1 --frames " + std::to_string(frames) + " --width 1280 --height 720 --seed 3 --screenshot " +
                            shotPath() + " " + dataDir() + " " + options;
-        if (!script.empty()) args += " --input " + file("script.txt", script);
+        // Even with nothing to press, a script makes the window step a fixed frame time, so what is on
+        // screen at the last frame (an ad's countdown, a slide) does not hang on how loaded the machine is.
+        args += " --input " + file("script.txt", script.empty() ? "# no input\n" : script);
         const RunResult r = onScreen(windowed(args));
         EXPECT_EQ(r.exitCode, 0) << r.out;
         std::printf("%s", r.out.c_str());  // the frame time, for the record
@@ -619,7 +621,8 @@ TEST_F(WindowTest, MidHurricaneThePlayerSpinsInsideItsWhirl) {
 // The main menu's title slides in from the left along its curve as the menu opens, and comes to rest in
 // the middle; the play button pops up under it.
 TEST_F(WindowTest, TheMenuTitleSlidesInFromTheLeft) {
-    const engine::Texture sliding = windowShot("--scene main_menu --frames 8 --seed 3");
+    const std::string stepped = " --input " + file("still.txt", "# no input\n");
+    const engine::Texture sliding = windowShot("--scene main_menu --frames 8 --seed 3" + stepped);
     ASSERT_EQ(sliding.width, 1280);
     keepPicture("menu-slide.png");
     const int leftOfMiddle = pixelsIn(sliding, 0, 780, 480, 880, orange);
@@ -627,7 +630,7 @@ TEST_F(WindowTest, TheMenuTitleSlidesInFromTheLeft) {
     std::printf("mid-slide, the title's orange: %d px left of the middle, %d px at its right end's rest\n", leftOfMiddle, atRest);
     EXPECT_GT(leftOfMiddle, 200) << "the title on its way, left of the middle";
     EXPECT_EQ(atRest, 0) << "its right end not there yet";
-    const engine::Texture settled = windowShot("--scene main_menu --frames 150 --seed 3");
+    const engine::Texture settled = windowShot("--scene main_menu --frames 150 --seed 3" + stepped);
     EXPECT_EQ(pixelsIn(settled, 0, 780, 480, 880, orange), 0) << "no title left behind";
     EXPECT_GT(pixelsIn(settled, 1100, 780, 1500, 880, orange), 200) << "the title at rest in the middle";
 }
