@@ -797,9 +797,9 @@ TEST_F(WindowTest, ThePhonesSuccessPanelOffersTheDoubleCoinsVideo) {
     ASSERT_EQ(shot.width, 1280);
     keepPicture("double-coins.png");
     const auto green = [](std::array<int, 3> c) { return c[1] > 130 && c[0] < 90 && c[2] < 100; };
-    EXPECT_GT(pixelsIn(shot, 1480, 440, 1840, 640, green), 3000) << "the double-coins button at the panel's right";
+    EXPECT_GT(pixelsIn(shot, 1480, 270, 1840, 470, green), 3000) << "the double-coins button at the panel's right";
     const auto white = [](std::array<int, 3> c) { return c[0] > 220 && c[1] > 220 && c[2] > 220; };
-    EXPECT_GT(pixelsIn(shot, 1500, 550, 1820, 640, white), 100) << "its x2 COINS";
+    EXPECT_GT(pixelsIn(shot, 1500, 380, 1820, 470, white), 100) << "its x2 COINS";
     EXPECT_TRUE(orange(at(shot, 260, 370))) << "the share offer's SHARE button";
     EXPECT_TRUE(orange(at(shot, 720, 390))) << "the NEXT LEVEL button: no ad over the panel";
 }
