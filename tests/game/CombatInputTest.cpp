@@ -22,21 +22,6 @@ protected:
             if (a != INPUTACTION::NONE) actions.push_back(a);  // a button's release raises NONE, for no one
         });
     }
-    // One frame fed by a script holding these events (separated by ';').
-    void frame(const std::string& events) {
-        std::string text;
-        for (std::size_t at = 0; at < events.size();) {
-            const std::size_t end = events.find(';', at);
-            text += std::to_string(world().time().frameCount()) + " " + events.substr(at, end - at) + "\n";
-            at = end == std::string::npos ? events.size() : end + 1;
-        }
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        ASSERT_TRUE(script) << error;
-        world().setInputSource(&*script);
-        step();
-        world().setInputSource(nullptr);
-    }
     // A pointer event at the middle of an on-screen button of the touch controls.
     std::string pointer(const char* phase, const std::string& button) {
         const engine::Entity* e = world().find("UI/TouchScreenControls/" + button);
@@ -87,7 +72,7 @@ TEST_F(CombatInputTest, EachActionFromEachDeviceArrivesOnceAndDefendHoldsWhileHe
     for (const Route& r : routes) {
         SCOPED_TRACE(std::string(r.device) + " " + r.control);
         const std::string set = r.control.substr(0, r.control.find('/'));
-        if (r.device == std::string("touch") && !world().find("UI/TouchScreenControls/" + set)) frame("click swap_btn");
+        if (r.device == std::string("touch") && !world().find("UI/TouchScreenControls/" + set)) feedFrame("click swap_btn");
         const std::string device = r.device;
         const std::string down = device == "keyboard" ? "key " + r.control + " down"
                                  : device == "joypad" ? "joybutton " + r.control + " down"
@@ -96,9 +81,9 @@ TEST_F(CombatInputTest, EachActionFromEachDeviceArrivesOnceAndDefendHoldsWhileHe
                                : device == "joypad" ? "joybutton " + r.control + " up"
                                                     : pointer("up", r.control);
         actions.clear();
-        frame(down);
+        feedFrame(down);
         EXPECT_EQ(InputManager::isDefendKeyDown(), r.action == INPUTACTION::DEFEND);
-        frame(up);
+        feedFrame(up);
         EXPECT_FALSE(InputManager::isDefendKeyDown());
         step(2);
         if (r.action == INPUTACTION::DEFEND)

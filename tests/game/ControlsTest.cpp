@@ -46,24 +46,9 @@ protected:
         game::applyStoredBindings(prefs(), played);
         world().input().setBindings(played);
     }
-    // One frame fed by a script holding these events (separated by ';').
-    void frame(const std::string& events) {
-        std::string text;
-        for (std::size_t at = 0; at < events.size();) {
-            const std::size_t end = events.find(';', at);
-            text += std::to_string(world().time().frameCount()) + " " + events.substr(at, end - at) + "\n";
-            at = end == std::string::npos ? events.size() : end + 1;
-        }
-        std::string error;
-        auto script = engine::InputScript::parse(text, error);
-        ASSERT_TRUE(script) << error;
-        world().setInputSource(&*script);
-        step();
-        world().setInputSource(nullptr);
-    }
     void press(const std::string& key) {
-        frame("key " + key + " down");
-        frame("key " + key + " up");
+        feedFrame("key " + key + " down");
+        feedFrame("key " + key + " up");
     }
     bool shown(const std::string& path) {
         const engine::Entity* e = world().find(path);
@@ -149,7 +134,7 @@ TEST_F(ControlsTest, AKeyHeldByAnotherActionSwapsAndBothAreStored) {
 
     // A controller button rebinds the controller's column and leaves the keys alone.
     click("row_JUMP");
-    frame("key \"pad start\" down");
+    feedFrame("key \"pad start\" down");
     EXPECT_EQ(row("JUMP", "Pad"), "START");
     EXPECT_EQ(row("JUMP", "Key"), "SPACE");
     EXPECT_EQ(row("PAUSE", "Pad"), "A");
@@ -206,14 +191,14 @@ TEST_F(ControlsTest, AReboundKeyWalksThePlayerAndTheOldKeyNoLongerDoes) {
     prefs().setString(game::keys::bindingKey("WALK_RIGHT"), "l");
     startFight();
     const float start = playerX();
-    frame("key right down");
+    feedFrame("key right down");
     step(20);
-    frame("key right up");
+    feedFrame("key right up");
     step(5);
     EXPECT_NEAR(playerX(), start, 0.01f) << "the old key walks no more";
-    frame("key l down");
+    feedFrame("key l down");
     step(20);
-    frame("key l up");
+    feedFrame("key l up");
     EXPECT_GT(std::abs(playerX() - start), 0.3f) << "the rebound key walks";
 }
 
@@ -230,8 +215,8 @@ TEST_F(ControlsTest, EscapePausesAndResumesThroughThePanelsButtonsOnlyWhereATapW
     press("escape");
     EXPECT_TRUE(shown("LevelCanvas/PausePanel"));
     EXPECT_EQ(world().time().timeScale(), 0.0f);
-    frame("joybutton 7 down");  // the controller's start, as the bindings make it
-    frame("joybutton 7 up");
+    feedFrame("joybutton 7 down");  // the controller's start, as the bindings make it
+    feedFrame("joybutton 7 up");
     EXPECT_FALSE(shown("LevelCanvas/PausePanel"));
     EXPECT_EQ(world().time().timeScale(), 1.0f);
 
@@ -264,9 +249,9 @@ TEST_F(ControlsTest, FightKeysPressedWhileThePauseHoldsTheGameDoNothing) {
     ASSERT_EQ(world().time().timeScale(), 0.0f);
     actions.clear();
     for (const char* key : {"z", "x", "space", "v"}) press(key);
-    frame("key c down");
+    feedFrame("key c down");
     EXPECT_FALSE(InputManager::isDefendKeyDown());
-    frame("key c up");
+    feedFrame("key c up");
     EXPECT_TRUE(actions.empty());
     press("escape");
     step(3);

@@ -97,7 +97,9 @@ TEST_F(DecorUiTest, ThePanelFamilyFinishesWhilePausedAndRevealsNextObjOncePerRun
             if (shownAt < 0 && next.activeSelf()) {
                 shownAt = frame;
                 EXPECT_GE(c.testedBeforeMove ? before : panel.incrementStep, c.revealAt) << "shown before its threshold";
-                if (c.testedBeforeMove) EXPECT_LT(before, c.revealAt + c.step + 1e-4f) << "shown late";
+                if (c.testedBeforeMove) {
+                    EXPECT_LT(before, c.revealAt + c.step + 1e-4f) << "shown late";
+                }
                 next.setActive(false);  // hidden again: the run must not show it a second time
             }
         }

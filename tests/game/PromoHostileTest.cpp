@@ -77,7 +77,7 @@ struct HostileCase {
     Handler handler;
     std::string logged;  // the line that says what went wrong
     // Set for a reply that trickles in until the test clears it; the server then hangs up short.
-    std::shared_ptr<std::atomic<bool>> trickling;
+    std::shared_ptr<std::atomic<bool>> trickling = nullptr;
 };
 
 // The first interstitial of start 1 is image 1; its link is entry 0 of the list.
@@ -139,8 +139,12 @@ TEST_F(PromoHostileTest, EveryHostileReplyEndsInTheFallbackWithALogLine) {
         }
         ASSERT_TRUE(stepUntil([&] { return log_.contains(c.logged); })) << "no line '" << c.logged << "'";
         step(5);
-        if (c.path == geo) EXPECT_EQ(world().prefs().getString("which_country", ""), "Japan");
-        if (c.path == instList) EXPECT_EQ(feed.linkOfSlot(1), "");
+        if (c.path == geo) {
+            EXPECT_EQ(world().prefs().getString("which_country", ""), "Japan");
+        }
+        if (c.path == instList) {
+            EXPECT_EQ(feed.linkOfSlot(1), "");
+        }
         if (c.path == instImage) {
             EXPECT_EQ(feed.imageOfSlot(1), nullptr);
             EXPECT_EQ(Get_Data_From_Server::inst_counter, 0);

@@ -8,6 +8,7 @@
 
 #include "TestWorld.h"
 #include "engine/data/Resources.h"
+#include "engine/input/InputScript.h"
 #include "engine/world/World.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/ui/UISystem.h"
@@ -41,6 +42,21 @@ protected:
     void loadWithoutWaves(const std::string& scene) {
         load(scene);
         game::playWithoutWaves(world());
+    }
+    // One frame fed by a script holding these events (separated by ';').
+    void feedFrame(const std::string& events) {
+        std::string text;
+        for (std::size_t at = 0; at < events.size();) {
+            const std::size_t end = events.find(';', at);
+            text += std::to_string(world().time().frameCount()) + " " + events.substr(at, end - at) + "\n";
+            at = end == std::string::npos ? events.size() : end + 1;
+        }
+        std::string error;
+        auto script = engine::InputScript::parse(text, error);
+        ASSERT_TRUE(script) << error;
+        world().setInputSource(&*script);
+        step();
+        world().setInputSource(nullptr);
     }
     void click(const std::string& name) { ASSERT_TRUE(engine::UISystem::of(world()).click(name)) << name; }
     engine::Entity* player() { return world().findWithTag(engine::Name("Player")); }
