@@ -41,9 +41,10 @@ TEST_F(BotSuperMovesTest, TheBotFiresTheSpecialsWhenTheirButtonsAreReadyAndTheMo
         if (m.input == "PUNCH" || m.input == "KICK" || m.input == "WEAPONATTACK") continue;
         ++fired[m.input];
         EXPECT_GE(m.reached, 1) << m.input << " at " << m.time << " s reached nobody";
-        if (cooldown.contains(m.input) && lastAt.contains(m.input))
-            // The clock sums frame times, so a gap of exactly the cooldown may read a hair under it.
+        // The clock sums frame times, so a gap of exactly the cooldown may read a hair under it.
+        if (cooldown.contains(m.input) && lastAt.contains(m.input)) {
             EXPECT_GE(m.time - lastAt[m.input], cooldown.at(m.input) - 1e-6) << m.input << " at " << m.time << " s, its button cooling down";
+        }
         if (m.input == "SUPERSONICATTACK") {
             ASSERT_TRUE(lastAt.contains("SWORDACTION")) << "a super-sonic strike at " << m.time << " s with no phase";
             const double intoPhase = m.time - lastAt["SWORDACTION"] - 1.3;

@@ -51,7 +51,7 @@ TEST_P(RosterFanTest, EveryCopysBlowsReachAPlayerWhoStandsStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roster, RosterFanTest, testing::Values("Brawler", "Kicker", "Guard", "Bruiser", "Champion", "Boss"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& tested) { return std::string(tested.param); });
 
 // A short fight: the player punches and kicks at a practice target while a Brawler comes in from behind.
 // Each unit's last traced hit leaves it with the hit points the report shows, and a kill is a death.
@@ -77,7 +77,9 @@ TEST_F(FightRunTest, TheTracedHitsAgreeWithTheHitPointsInTheReport) {
     EXPECT_EQ(hpAfterLastHit["Player1"], report["player"]["hp"].get<int>());
     for (const json& enemy : report["enemies"]) {
         const std::string name = enemy["name"];
-        if (hpAfterLastHit.count(name)) EXPECT_EQ(hpAfterLastHit[name], enemy["hp"].get<int>()) << name;
+        if (hpAfterLastHit.count(name)) {
+            EXPECT_EQ(hpAfterLastHit[name], enemy["hp"].get<int>()) << name;
+        }
     }
     EXPECT_EQ(killed, died) << "every killing blow is a death, and every death came from one";
 }

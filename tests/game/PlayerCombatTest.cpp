@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FightTrace.h"
+#include "PlayerFixture.h"
 #include "GameWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -49,7 +50,7 @@ public:
     static void reflect(engine::TypeBuilder<PanelProbe>& t) { t.method("setActiveIngamePanel", &PanelProbe::setActiveIngamePanel); }
 };
 
-class PlayerCombatTest : public testing_support::ContentTest {
+class PlayerCombatTest : public player_fixture::PlayerOnLevelOne {
 protected:
     PlayerCombatTest() {
         engine::registerComponent<TestTarget>("TestTarget");
@@ -59,35 +60,11 @@ protected:
         resources().addTemplate("Scenery", R"({"name": "Scenery", "layer": "Enemy", "components": [
             {"type": "BoxCollider", "fields": {"size": [0.5, 3, 0.5]}}]})");
         resources().addTemplate("Attacker", R"({"name": "Attacker"})");
-        resources().addTemplate("StillEnemy", R"({"name": "StillEnemy", "tag": "Enemy", "layer": "Enemy", "components": [
-            {"type": "Rigidbody", "fields": {"constraints": ["FreezeRotation"]}},
-            {"type": "CapsuleCollider", "fields": {"center": [0, 0.95, 0], "radius": 0.35, "height": 1.9}},
-            {"type": "HealthSystem", "fields": {"is_enemy": true, "MaxHp": 50, "CurrentHp": 50}},
-            {"type": "EnemyAI", "fields": {"enableAI": false}}]})");
+        addStillEnemy(50);
     }
-    // A quarter of a second into the level: grounded, and still inside the first second of play.
-    void SetUp() override {
-        loadWithoutWaves("1");
-        step();
-        click("start_btn");
-        step(15);
-        ASSERT_TRUE(player());
-        ASSERT_TRUE(player()->getComponent<PlayerCombat>());
-        trace_ = std::make_unique<FightTrace>(world());
-    }
-
-    PlayerCombat& combat() { return *player()->getComponent<PlayerCombat>(); }
-    UNITSTATE state() { return player()->getComponent<game::UnitState>()->currentState(); }
-    game::HealthSystem& health() { return *player()->getComponent<game::HealthSystem>(); }
     float now() { return world().time().time(); }
-    void seconds(float s) { step(static_cast<int>(std::lround(s * 60))); }
-    void press(INPUTACTION action) { game::InputManager::CombatInputEvent(action); }
-
     // A point `distance` in front of the player (behind for a negative one), one unit up.
-    Vec3 ahead(float distance) {
-        const float facing = static_cast<float>(static_cast<int>(combat().currentDirection));
-        return player()->transform().position() + Vec3::right() * (distance * facing) + Vec3::up();
-    }
+    Vec3 ahead(float distance) { return inFront(distance) + Vec3::up(); }
     engine::Entity* place(const char* templateName, float distance) {
         engine::Entity* e = world().spawn(templateName, ahead(distance), engine::Quat::identity());
         step();
@@ -105,11 +82,6 @@ protected:
         return DamageObject(damage, world().spawn("Attacker", ahead(distance), engine::Quat::identity()));
     }
     std::vector<std::string> results() { return trace_->texts("hit", "result"); }
-    int sounds(const std::string& name) {
-        int n = 0;
-        for (const auto& s : trace_->texts("sound", "name")) n += s == name;
-        return n;
-    }
     // Steps until the player is in `s` (at most `limit` seconds); the clock then.
     float stepUntil(UNITSTATE s, float limit = 5) {
         for (int i = 0; i < limit * 60 && state() != s; ++i) step();
@@ -127,7 +99,6 @@ protected:
         ASSERT_EQ(state(), UNITSTATE::JUMPING);
     }
 
-    std::unique_ptr<FightTrace> trace_;
 };
 
 // ---- attacks and combos ----
@@ -235,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                     GroundAttackCase{"KickInFront", 1.0f, INPUTACTION::KICK, "GroundKick"},
                     GroundAttackCase{"PunchBehind", -1.0f, INPUTACTION::PUNCH, "Punch1"},
                     GroundAttackCase{"PunchOutOfReach", 1.6f, INPUTACTION::PUNCH, "Punch1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PlayerCombatTest, AStandingEnemyInFrontGetsTheNormalPunch) {
     enemyAhead(1.0f);
@@ -278,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StrengthTest,
                                          StrengthCase{"Weaker", {5, 6}, 3, false},
                                          StrengthCase{"EnemyWithOneMove", {50}, 3, false},
                                          StrengthCase{"PlayerWithOnePunch", {5, 20}, 1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 struct BrokenChain {
     const char* name;
@@ -304,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenKickChainTest,
     testing::Values(BrokenChain{"NoKicksAtAll", [](PlayerCombat& c) { c.KickCombo.clear(); }},
                     BrokenChain{"SecondKickWithoutATrigger", [](PlayerCombat& c) { c.KickCombo[1].animTrigger.clear(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PlayerCombatTest, ASwordPressWithoutSwordAttacksDoesNothingAndSaysSoOnce) {
     combat().SwordAttack.clear();
@@ -392,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockTest,
                          testing::Values(BlockCase{"FromTheFront", 1.0f, false, "blocked", 100},
                                          BlockCase{"FromBehind", -1.0f, false, "hit", 90},
                                          BlockCase{"Unblockable", 1.0f, true, "hit", 90}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PlayerCombatTest, ABlowThatLandsPlaysItsSoundAndShowsTheSparkWhileABlockShowsTheGuard) {
     // The level's own in-game interface entity is the one that hears it.
@@ -494,7 +465,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StuckKnockdown{"NoGravity",
                                    [](engine::World& w, PlayerCombat&) { engine::PhysicsWorld::of(w).setGravity({}); },
                                    {"while rising", "while falling"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // ---- death ----
 

@@ -94,7 +94,9 @@ TEST_F(ResultPanelsTest, TheDoubleCoinsVideoPaysOnlyWhenWatchedAndTheButtonGoesE
         EXPECT_EQ(coins(), c.balance);
         EXPECT_EQ(shown("DoubledPanel"), c.doubled);
         EXPECT_EQ(textOf("SuccessPanel/Box/CoinsRow/Value"), c.doubled ? "40" : "20");
-        if (c.doubled) EXPECT_EQ(textOf("DoubledPanel/Box/Coins"), "40");
+        if (c.doubled) {
+            EXPECT_EQ(textOf("DoubledPanel/Box/Coins"), "40");
+        }
 
         step(60 * 25);  // the network has its next video loaded by now
         EXPECT_FALSE(shown("SuccessPanel/double_coins_btn"));

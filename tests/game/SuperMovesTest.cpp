@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FightTrace.h"
+#include "PlayerFixture.h"
 #include "GameWorld.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
@@ -37,37 +38,16 @@ const Special allSpecials[] = {{INPUTACTION::FLYINGKICK, "FLYINGKICK", "FlyingKi
                                {INPUTACTION::SWORDACTION, "SWORDACTION", "SwordAction"},
                                {INPUTACTION::SUPERSONICATTACK, "SUPERSONICATTACK", "SonicStrike"}};
 
-class SuperMovesTest : public testing_support::ContentTest {
+class SuperMovesTest : public player_fixture::PlayerOnLevelOne {
 protected:
     SuperMovesTest() {
         resources().addTemplate("Attacker", R"({"name": "Attacker"})");
-        resources().addTemplate("StillEnemy", R"({"name": "StillEnemy", "tag": "Enemy", "layer": "Enemy", "components": [
-            {"type": "Rigidbody", "fields": {"constraints": ["FreezeRotation"]}},
-            {"type": "CapsuleCollider", "fields": {"center": [0, 0.95, 0], "radius": 0.35, "height": 1.9}},
-            {"type": "HealthSystem", "fields": {"is_enemy": true, "MaxHp": 500, "CurrentHp": 500}},
-            {"type": "EnemyAI", "fields": {"enableAI": false}}]})");
+        addStillEnemy(500);
     }
-    void SetUp() override {
-        loadWithoutWaves("1");
-        step();
-        click("start_btn");
-        step(15);
-        ASSERT_TRUE(player());
-        trace_ = std::make_unique<FightTrace>(world());
-    }
-
-    PlayerCombat& combat() { return *player()->getComponent<PlayerCombat>(); }
-    UNITSTATE state() { return player()->getComponent<game::UnitState>()->currentState(); }
-    void seconds(float s) { step(static_cast<int>(std::lround(s * 60))); }
-    void press(INPUTACTION action) { game::InputManager::CombatInputEvent(action); }
     std::vector<std::string> attacks() { return trace_->texts("attack", "input"); }
     engine::Entity* ui(const std::string& path) { return world().find(path); }
     bool shown(const std::string& path) { return ui(path) != nullptr; }
 
-    Vec3 ahead(float distance) {
-        const float facing = static_cast<float>(static_cast<int>(combat().currentDirection));
-        return player()->transform().position() + Vec3::right() * (distance * facing);
-    }
     game::EnemyAI& enemyAt(Vec3 at, ENEMYTACTIC tactic) {
         engine::Entity* e = world().spawn("StillEnemy", at, engine::Quat::identity());
         step();
@@ -78,7 +58,7 @@ protected:
     // A blow of an attacker standing in front of the player; the trace says what became of it.
     std::string blowResult() {
         trace_->clear();
-        combat().Hit(DamageObject(10, world().spawn("Attacker", ahead(1) + Vec3::up(), engine::Quat::identity())));
+        combat().Hit(DamageObject(10, world().spawn("Attacker", inFront(1) + Vec3::up(), engine::Quat::identity())));
         const auto results = trace_->texts("hit", "result");
         return results.empty() ? "none" : results.back();
     }
@@ -90,7 +70,6 @@ protected:
         return engine::UISystem::of(world()).hitTest(middle);
     }
 
-    std::unique_ptr<FightTrace> trace_;
 };
 
 // Cases of the tables print as their names.
@@ -130,8 +109,8 @@ TEST_P(EachSpecialTest, PlaysAsAPunchStandingAndNotMidPunchMidKickOrInTheAir) {
 INSTANTIATE_TEST_SUITE_P(All, EachSpecialTest, testing::ValuesIn(allSpecials));
 
 TEST_F(SuperMovesTest, MagicStopsOnlyTheEngagingEnemiesAndTheSweepsSendEveryoneIn) {
-    game::EnemyAI& engaging = enemyAt(ahead(3), ENEMYTACTIC::ENGAGE);
-    game::EnemyAI& waiting = enemyAt(ahead(-3), ENEMYTACTIC::KEEPMEDIUMDISTANCE);
+    game::EnemyAI& engaging = enemyAt(inFront(3), ENEMYTACTIC::ENGAGE);
+    game::EnemyAI& waiting = enemyAt(inFront(-3), ENEMYTACTIC::KEEPMEDIUMDISTANCE);
     press(INPUTACTION::MAGIC);
     EXPECT_EQ(engaging.enemyTactic, ENEMYTACTIC::STANDSTILL);
     EXPECT_EQ(waiting.enemyTactic, ENEMYTACTIC::KEEPMEDIUMDISTANCE);

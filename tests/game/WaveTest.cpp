@@ -397,7 +397,9 @@ TEST_F(EnemySpawnerTest, ThreeWavesOfThreeOneEnemyAFrameEachOnceNoEnemyIsLeft) {
         step(5);
         EXPECT_EQ(enemies().size(), 3u) << "no new wave while enemies stand";
         EXPECT_EQ(spawner->current_wave, wave + 1);
-        if (wave < 2) EXPECT_FALSE(GameManager::waves_completed);
+        if (wave < 2) {
+            EXPECT_FALSE(GameManager::waves_completed);
+        }
         killAll();
     }
     EXPECT_EQ(spawned, 9);

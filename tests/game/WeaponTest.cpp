@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FightTrace.h"
+#include "PlayerFixture.h"
 #include "GameWorld.h"
 #include "game/core/HealthSystem.h"
 #include "game/core/UnitState.h"
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WearCase{"OnHitNeverBelowZero", DEGENERATETYPE::DEGENERATEONHIT, 0, 0, false},
                       WearCase{"OnUseUntouchedByHits", DEGENERATETYPE::DEGENERATEONUSE, 3, 3, false},
                       WearCase{"OnUseAtOneSoundsLikeBreaking", DEGENERATETYPE::DEGENERATEONUSE, 1, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(WeaponUseTest, AUseTakesOneAndNeverGoesBelowZero) {
     Weapon w;
@@ -123,7 +124,7 @@ public:
     void Hit(const DamageObject& d) override { hitSounds.push_back(d.hitSFX); }
 };
 
-class WeaponPlayTest : public testing_support::ContentTest {
+class WeaponPlayTest : public player_fixture::PlayerOnLevelOne {
 protected:
     WeaponPlayTest() {
         engine::registerComponent<SoundTarget>("SoundTarget");
@@ -141,23 +142,8 @@ protected:
         resources().addTemplate("Medkit", R"({"name": "Medkit", "components": [
             {"type": "HealthPickup", "fields": {"RestoreHP": 30, "pickupSFX": "HealthPickup", "pickUpRange": 0.8}}]})");
     }
-    void SetUp() override {
-        loadWithoutWaves("1");
-        step();
-        click("start_btn");
-        step(15);
-        ASSERT_TRUE(player());
-        trace_ = std::make_unique<FightTrace>(world());
-    }
-
-    PlayerCombat& combat() { return *player()->getComponent<PlayerCombat>(); }
-    UNITSTATE state() { return player()->getComponent<game::UnitState>()->currentState(); }
-    game::HealthSystem& health() { return *player()->getComponent<game::HealthSystem>(); }
-    void seconds(float s) { step(static_cast<int>(std::lround(s * 60))); }
-    void press(INPUTACTION action) { game::InputManager::CombatInputEvent(action); }
     Vec3 floorAhead(float distance) {
-        const float facing = static_cast<float>(static_cast<int>(combat().currentDirection));
-        Vec3 p = player()->transform().position() + Vec3::right() * (distance * facing);
+        Vec3 p = inFront(distance);
         p.y = 0;
         return p;
     }
@@ -180,11 +166,6 @@ protected:
         ASSERT_EQ(state(), UNITSTATE::USEWEAPON);
         seconds(0.45f);
     }
-    int sounds(const std::string& name) {
-        int n = 0;
-        for (const auto& s : trace_->texts("sound", "name")) n += s == name;
-        return n;
-    }
     int debris() {
         int n = 0;
         for (const engine::Entity* e : world().roots()) n += e->name().starts_with("WeaponDebris");
@@ -192,7 +173,6 @@ protected:
     }
     engine::Entity* hand() { return player()->findChild("Model/ArmFront/Hand"); }
 
-    std::unique_ptr<FightTrace> trace_;
 };
 
 TEST_F(WeaponPlayTest, APunchInReachPicksTheWeaponUpAfterAFifthOfASecondAndPutsItInTheHand) {
@@ -308,7 +288,7 @@ TEST_P(WeaponWornOnUseTest, BreaksAfterItsThirdSwingWhetherOrNotItHit) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WeaponWornOnUseTest,
                          ::testing::Values(UseWearCase{"Whiffing", false}, UseWearCase{"Hitting", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(WeaponPlayTest, AWeaponWornOnHitsWearsOnlyOnHitsAndItsLastHitPlaysTheBreakSound) {
     pickUp("DEGENERATEONHIT");
@@ -360,6 +340,6 @@ TEST_P(HealthPickupTest, HealsWithinTheMaximumOnTouchAndIsGoneAtTheEndOfThatFram
 INSTANTIATE_TEST_SUITE_P(Cases, HealthPickupTest,
                          ::testing::Values(HealCase{"Hurt", 50, 80}, HealCase{"NearlyFull", 90, 100},
                                            HealCase{"Full", 100, 100}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
