@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -67,6 +68,10 @@ bool showsNothingUnasked() {
 int openWindow(Window& w, const Options& o) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches come as touches, not as a mouse too
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // stop signals end the run through app/StopSignals
+    // A desktop matches a window to its menu entry and icon by this class (X11) or app id (Wayland); one
+    // set in the environment is kept.
+    setenv("SDL_VIDEO_X11_WMCLASS", VEXTRAL_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", VEXTRAL_APP_ID, 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "vextral: cannot open a window: %s (run with --headless)\n", SDL_GetError());
         return 1;

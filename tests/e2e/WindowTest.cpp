@@ -923,3 +923,11 @@ TEST_F(HouseAdShots, TheMainMenusHouseBannerAndIconAdShowTheDownloadedIcons) {
     EXPECT_NE(feedIconAt(shot, 628, 48, 36), 0) << "the banner's icon";
     EXPECT_NE(feedIconAt(shot, 1800, 650, 70), 0) << "the icon ad's picture";
 }
+
+// ---- the window's class, by which a desktop finds its menu entry and icon ----
+
+TEST_F(WindowTest, TheWindowsClassIsTheDesktopEntrysId) {
+    const RunResult r = onScreen(windowed("--scene main_menu --frames 1200 " + dataDir()) + " & p=$!; timeout 20 xdotool search --sync --class " +
+                                 VEXTRAL_APP_ID + " >/dev/null && echo found-the-window; kill $p; wait $p");
+    EXPECT_NE(r.out.find("found-the-window"), std::string::npos) << r.out;
+}
