@@ -31,6 +31,7 @@
 #include "game/level/air_strike_movement.h"
 #include "game/meta/SavedKeys.h"
 #include "game/core/UnitAnimator.h"
+#include "game/decor/SimpleBlobShadow.h"
 #include "game/player/PlayerCombat.h"
 #include "game/meta/game_data.h"
 #include "game/ui/IngameGui.h"
@@ -425,20 +426,22 @@ TEST_F(LevelHazardsTest, EnemiesWhoFallInDieAndTheirWaveEnds) {
     EXPECT_TRUE(world().findAllWithTag(Name("Enemy")).empty());
 }
 
-// A dead enemy lies 2 s, dissolves over the 2 s of its beam-out and goes only then; its kill, and the end of
-// its wave, count at its death, and once dead it is no enemy the game looks for.
+// A dead enemy lies 2 s, dissolves over the 2 s of its beam-out, its shadow with it, and goes only then; its
+// kill, and the end of its wave, count at its death, and once dead it is no enemy the game looks for.
 TEST_F(LevelHazardsTest, ADeadEnemyDissolvesBeforeItGoesAndCountsAtItsDeath) {
     testing_support::TraceRecorder trace;
     startLevel();
     auto* waves = world().findComponent<game::EnemyWaveSystem>();
     std::vector<engine::Ref<engine::Entity>> bodies;
-    std::vector<engine::Ref<engine::MeshRenderer>> parts;
+    std::vector<engine::Ref<engine::MeshRenderer>> parts, shadows;
     for (engine::Entity* e : world().findAllWithTag(Name("Enemy"))) {
         bodies.emplace_back(e);
-        parts.emplace_back(e->getComponentInChildren<game::Beam>()->SourceRenderer.get());
+        for (game::Beam* part : e->getComponentsInChildren<game::Beam>(true))
+            if (part->entity().name() == "Torso") parts.emplace_back(part->getComponent<engine::MeshRenderer>());
+        shadows.emplace_back(e->getComponentInChildren<game::SimpleBlobShadow>()->getComponent<engine::MeshRenderer>());
     }
     ASSERT_EQ(bodies.size(), 2u) << "level 1's first wave";
-    const float opaque = parts[0]->color.a;
+    const float opaque = parts[0]->color.a, shade = shadows[0]->color.a;
     for (const auto& body : bodies) body->getComponent<game::HealthSystem>()->SubstractHealth(600000);
     const double died = world().time().timeAsDouble();
     const auto secondsAfterDeath = [&](double s) { stepUntil(died + s - world().time().timeAsDouble(), [] { return false; }); };
@@ -454,6 +457,7 @@ TEST_F(LevelHazardsTest, ADeadEnemyDissolvesBeforeItGoesAndCountsAtItsDeath) {
         EXPECT_EQ(bodies[i]->tag(), Name("Dead"));
         EXPECT_TRUE(parts[i]->enabled());
         EXPECT_NEAR(parts[i]->color.a, opaque / 2, opaque * 0.05f);
+        EXPECT_NEAR(shadows[i]->color.a, shade / 2, shade * 0.05f) << "the shadow fades with the body";
     }
     EXPECT_TRUE(trace.of("destroy").empty());
     secondsAfterDeath(4.1);
